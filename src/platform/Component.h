@@ -1,0 +1,69 @@
+// A behaviour attached to a scene object. The world calls its hooks in object-creation order.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Task.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    // ---- hooks (all optional) ----
+    /// Creation: once, when the object is first active (after its whole template was built).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    /// First frame: once, before the first Update of the component.
+    virtual void Start() {}
+    virtual void Update() {}
+    /// After every component's Update and the frame tasks.
+    virtual void LateUpdate() {}
+    /// Every physics step (0.02 s).
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    /// The class name, for log lines.
+    virtual std::string TypeName() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    /// Runs a task on this component's own runner: it dies when the object is deactivated or destroyed.
+    TaskHandle StartCoroutine(Task task);
+    void StopCoroutine(TaskHandle handle);
+    void StopAllCoroutines();
+    /// Calls `action` after `delay` seconds (on the own runner, so it is dropped on deactivation).
+    void Invoke(std::function<void()> action, float delay);
+    TaskRunner& runner() { return runner_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    TaskRunner runner_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// The seeded random source: the same seed gives the same sequence on every machine.
+#pragma once
+#include <cstdint>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class Random {
+public:
+    explicit Random(uint64_t seed = 1) { Seed(seed); }
+    void Seed(uint64_t seed);
+
+    /// An integer in [min, max): max is exclusive; returns min when max <= min.
+    int Range(int min, int max);
+    /// A float in [min, max], both ends inclusive.
+    float Range(float min, float max);
+    /// A float in [0, 1].
+    float Value();
+    /// A point inside (or on) the unit sphere.
+    Vector3 InsideUnitSphere();
+
+private:
+    uint64_t Next();
+    uint64_t state_[4] = {};
+};
+
+}  // namespace platform

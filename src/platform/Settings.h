@@ -1,0 +1,47 @@
+// Stored settings: values by key in one small JSON file in the data folder, written atomically
+// (temporary file, flush, rename) on every change. A corrupt file gives one warning, is moved aside
+// (never deleted) and the game starts with empty settings.
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class Settings {
+public:
+    /// Settings kept in memory only (nothing is written).
+    Settings() = default;
+    /// Settings stored in `filePath`, loaded now.
+    explicit Settings(std::string filePath);
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    const std::string& filePath() const { return filePath_; }
+    /// False when the last write failed (the values stay in memory; the next change retries).
+    bool lastWriteOk() const { return lastWriteOk_; }
+    /// The name the corrupt file was moved to at load, or empty.
+    const std::string& movedAsideTo() const { return movedAside_; }
+
+private:
+    void Load();
+    void Write();
+    std::string filePath_;
+    std::map<std::string, std::variant<int, std::string>> values_;
+    bool lastWriteOk_ = true;
+    std::string movedAside_;
+};
+
+/// Writes `bytes` to `path` atomically: a temporary file beside it, flushed, renamed over it, and the
+/// folder flushed. Returns an empty string on success or what went wrong.
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes);
+/// Moves a file aside to "<path>.<tag>-N" with the first free N; returns the new name or empty.
+std::string MoveAside(const std::string& path, const std::string& tag);
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// Transform hierarchy math.
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+
+namespace platform {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    assert(parent != this);
+    const Vector3 wp = position();
+    const Quaternion wr = rotation();
+    const Vector3 ws = lossyScale();
+    if (parent_) {
+        auto& c = parent_->children_;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+        localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    owner_.OnParentChanged();
+}
+
+Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation_ = Euler(d); }
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 m = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(Matrix4(1), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+
+void Transform::SetPosition(const Vector3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Euler(d)); }
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(localToWorldMatrix() * Vector4(local, 1));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(worldToLocalMatrix() * Vector4(world, 1));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    const Quaternion q = Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        localRotation_ = localRotation_ * q;
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    SetRotation(LookRotation(target - position(), up));
+}
+
+Transform* Transform::Find(const std::string& name) const {
+    for (Transform* c : children_) {
+        if (c->owner_.name == name) return c;
+        if (Transform* f = c->Find(name)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,358 @@
+// The frame loop, object lifetimes and scene loading.
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+World* World::current_ = nullptr;
+
+namespace {
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+const std::string kNoScene;
+}  // namespace
+
+void World::AddRunResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+World::World(uint64_t seed, std::string dataFolder)
+    : random_(seed),
+      dataFolder_(std::move(dataFolder)),
+      settings_(dataFolder_.empty() ? Settings() : Settings(dataFolder_ + "/" + kSettingsFileName)),
+      analytics_(dataFolder_.empty() ? std::string() : dataFolder_ + "/" + kAnalyticsFileName) {
+    assert(current_ == nullptr && "only one World at a time");
+    current_ = this;
+    for (auto& hook : ResetHooks()) hook();
+}
+
+World::~World() {
+    scheduler_.KillAll();
+    // Tear down in reverse creation order; hooks are not run at teardown.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) {
+            c->runner_.KillAll();
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    objects_.clear();
+    components_.clear();
+    graveyard_.clear();
+    systems_.clear();
+    current_ = nullptr;
+}
+
+World& World::Current() {
+    assert(current_);
+    return *current_;
+}
+
+bool World::Exists() { return current_ != nullptr; }
+
+// ---- objects ----
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    o->creationIndex_ = nextCreationIndex_++;
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+void World::OnComponentAdded(Component* c) {
+    c->creationIndex_ = nextCreationIndex_++;
+    components_.push_back(c);
+    if (!c->owner_->activeInHierarchy()) return;
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(c);
+    else
+        ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component* c) {
+    Ref<Component> ref(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (!ref || !c->owner_->activeInHierarchy() || !c->enabled_ || c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+}
+
+void World::DeactivateComponent(Component* c) {
+    // Tasks of the component's own runner die with the object's deactivation.
+    c->runner_.KillAll();
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+void World::EndBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Component>> pending(pendingAwake_.begin(), pendingAwake_.end());
+    pendingAwake_.clear();
+    for (auto& r : pending) {
+        Component* c = r.Get();
+        if (c && !c->destroyed_ && c->owner_->activeInHierarchy()) ActivateComponent(c);
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c || c->destroyed_) return;
+    c->destroyed_ = true;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    for (WorldSystem* s : systemOrder_) s->OnComponentDestroyed(*c);
+    c->runner_.KillAll();
+    c->MarkDead();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyed_ || object->destroyQueued_) return;
+    object->destroyQueued_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (component) componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object && !object->destroyed_) DestroyNow(object);
+}
+
+void World::DestroyNow(GameObject* o) {
+    // Collect the subtree first: hooks may change the hierarchy.
+    std::vector<Ref<GameObject>> subtree;
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.emplace_back(g);
+        for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+    }
+    for (auto& r : subtree) {
+        GameObject* g = r.Get();
+        if (!g || g->destroyed_) continue;
+        g->destroyed_ = true;
+        for (auto& c : g->components_) DestroyComponentNow(c.get());
+    }
+    if (Transform* p = o->transform().parent()) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), &o->transform()), ch.end());
+        o->transform().parent_ = nullptr;
+    }
+    for (auto& r : subtree) {
+        if (GameObject* g = r.Get()) g->MarkDead();
+    }
+    // Free the memory (children are in the flat list too).
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; }),
+                   objects_.end());
+}
+
+void World::RunDeferredDestroys() {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& r : comps)
+        if (Component* c = r.Get()) c->owner_->RemoveComponentImmediate(c);
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : objs)
+        if (GameObject* g = r.Get()) DestroyNow(g);
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    graveyard_.clear();
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* t = &object->transform();
+    while (t->parent()) t = t->parent();
+    t->gameObject().survivesLoad_ = true;
+}
+
+GameObject* World::FindObject(const std::string& name, bool includeInactive) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy())) return o.get();
+    return nullptr;
+}
+
+// ---- templates ----
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+    assert(t.build && "instantiating an empty template");
+    BeginBuild();
+    GameObject* root = t.build(*this);
+    if (root && parent) root->transform().SetParent(parent, false);
+    EndBuild();
+    return root;
+}
+
+GameObject* World::Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    assert(t.build && "instantiating an empty template");
+    BeginBuild();
+    GameObject* root = t.build(*this);
+    if (root) {
+        if (parent) root->transform().SetParent(parent, false);
+        root->transform().SetPositionAndRotation(position, rotation);
+    }
+    EndBuild();
+    return root;
+}
+
+// ---- scenes ----
+
+void World::RegisterScene(int index, std::string name, SceneBuilder builder) {
+    scenes_[index] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+const std::string& World::activeSceneName() const {
+    auto it = scenes_.find(activeScene_);
+    return it == scenes_.end() ? kNoScene : it->second.name;
+}
+
+void World::PerformLoad(int index) {
+    auto it = scenes_.find(index);
+    if (it == scenes_.end()) {
+        Log::Error("Scene " + std::to_string(index) + " is not registered.");
+        return;
+    }
+    std::vector<Ref<GameObject>> roots;
+    for (auto& o : objects_)
+        if (!o->transform().parent() && !o->survivesLoad_) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (GameObject* g = r.Get()) DestroyNow(g);
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    activeScene_ = index;
+    ++sceneLoads_;
+    BeginBuild();
+    it->second.builder(*this);
+    EndBuild();
+}
+
+void World::LoadScene(int index) {
+    if (inFrame_) {
+        pendingSyncLoad_ = index;  // finished at the end of this frame, after every hook returned
+        return;
+    }
+    PerformLoad(index);
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int index) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneIndex = index;
+    pendingLoad_ = op;
+    return op;
+}
+
+// ---- the frame ----
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_) f(c);
+    }
+}
+
+void World::RunStarts() {
+    ForEachLiveComponent([](Component* c) {
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    });
+}
+
+void World::Step(float dt) {
+    assert(!inFrame_ && "World::Step is not re-entrant");
+    if (pendingLoad_) {
+        auto op = std::move(pendingLoad_);
+        pendingLoad_.reset();
+        PerformLoad(op->sceneIndex);
+        op->isDone = true;
+    }
+    inFrame_ = true;
+    ++frameCount_;
+    deltaTime_ = dt;
+    time_ += dt;
+
+    input_.BeginFrame();
+    for (WorldSystem* s : systemOrder_) s->OnInputPhase();
+
+    RunStarts();
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + 1e-7 >= kFixedDeltaTime) {
+        fixedAccumulator_ -= kFixedDeltaTime;
+        inFixedStep_ = true;
+        const float frameDelta = deltaTime_;
+        deltaTime_ = kFixedDeltaTime;
+        ForEachLiveComponent([](Component* c) {
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        });
+        for (WorldSystem* s : systemOrder_) s->OnFixedStep(kFixedDeltaTime);
+        deltaTime_ = frameDelta;
+        inFixedStep_ = false;
+    }
+
+    RunStarts();
+    ForEachLiveComponent([](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    });
+    scheduler_.Tick();
+    ForEachLiveComponent([](Component* c) {
+        if (c->owner_->activeInHierarchy()) c->runner_.Tick();
+    });
+    ForEachLiveComponent([](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    });
+    for (WorldSystem* s : systemOrder_) s->OnLateFrame(dt);
+    RunDeferredDestroys();
+    inFrame_ = false;
+    if (pendingSyncLoad_ >= 0) {
+        const int index = pendingSyncLoad_;
+        pendingSyncLoad_ = -1;
+        PerformLoad(index);
+    }
+}
+
+// ---- application events ----
+
+void World::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    ForEachLiveComponent([](Component* c) {
+        if (c->owner_->activeInHierarchy()) c->OnApplicationQuit();
+    });
+}
+
+void World::Pause(bool paused) {
+    ForEachLiveComponent([&](Component* c) {
+        if (c->owner_->activeInHierarchy()) c->OnApplicationPause(paused);
+    });
+}
+
+void World::Focus(bool focused) {
+    ForEachLiveComponent([&](Component* c) {
+        if (c->owner_->activeInHierarchy()) c->OnApplicationFocus(focused);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+// The engine instance: scene objects in creation order, the frame loop, scenes, templates, the global
+// task scheduler, time, the random source, input and the engine's systems (physics, interface, ...).
+//
+// One World is one run of the game (tests make a fresh one per case). The frame:
+//   input -> fixed steps at 50 Hz (FixedUpdate, then systems: physics and triggers) -> Start of new
+//   components -> Update -> global scheduler, then each component's own runner -> LateUpdate ->
+//   deferred destroys -> pending asynchronous scene load.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Analytics.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/Task.h"
+
+namespace platform {
+
+/// An engine service that takes part in the frame (physics, interface routing, rendering data).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// After the input phase, before the fixed steps (interface pointer routing).
+    virtual void OnInputPhase() {}
+    /// Once per fixed step, after the components' FixedUpdate.
+    virtual void OnFixedStep(float /*dt*/) {}
+    /// After LateUpdate (animation, particles).
+    virtual void OnLateFrame(float /*dt*/) {}
+    /// Just before a component is destroyed.
+    virtual void OnComponentDestroyed(Component& /*c*/) {}
+};
+
+/// A named builder of an object tree, instantiated to make copies.
+struct Template {
+    std::string name;
+    std::function<GameObject*(World&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+/// The done flag of an asynchronous scene load.
+struct AsyncOperation {
+    bool isDone = false;
+    int sceneIndex = -1;
+};
+
+struct Screen {
+    int width = 540;
+    int height = 960;
+    float safeX = 0, safeY = 0, safeWidth = 540, safeHeight = 960;  // the safe area in pixels
+    void Resize(int w, int h) {
+        width = w;
+        height = h;
+        safeX = safeY = 0;
+        safeWidth = static_cast<float>(w);
+        safeHeight = static_cast<float>(h);
+    }
+};
+
+class World {
+public:
+    /// `dataFolder` holds the settings file and the analytics queue; empty keeps both in memory.
+    explicit World(uint64_t seed = 1, std::string dataFolder = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world of this run; asserts that there is one.
+    static World& Current();
+    static bool Exists();
+
+    // ---- time ----
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    int64_t frameCount() const { return frameCount_; }
+    static constexpr float kFixedDeltaTime = 0.02f;
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    /// True while FixedUpdate and the physics run (deltaTime reads the fixed step then).
+    bool inFixedStep() const { return inFixedStep_; }
+
+    /// Runs one frame of `dt` seconds.
+    void Step(float dt);
+
+    Random& random() { return random_; }
+    TaskRunner& scheduler() { return scheduler_; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Settings& settings() { return settings_; }
+    Analytics& analytics() { return analytics_; }
+    const std::string& dataFolder() const { return dataFolder_; }
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject* object);
+    /// Destroys a component at the end of the frame.
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+
+    // ---- templates ----
+    /// Builds a copy under `parent` (local pose from the template) or at a world pose.
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    /// While a build scope is open, Awake/OnEnable of new components wait for the scope to close.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // ---- scenes ----
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(int index, std::string name, SceneBuilder builder);
+    /// Destroys every object not marked to survive loads and builds the scene: at once outside a
+    /// frame, at the end of the current frame when called from a hook or task.
+    void LoadScene(int index);
+    /// Loads the scene at the start of the next frame; the operation reports done from then on.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+    int activeSceneIndex() const { return activeScene_; }
+    const std::string& activeSceneName() const;
+    int sceneLoadCount() const { return sceneLoads_; }
+
+    // ---- application events ----
+    void Quit();
+    void Pause(bool paused);
+    void Focus(bool focused);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- systems ----
+    template <class S>
+    S& system() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it == systems_.end()) {
+            auto s = std::make_unique<S>(*this);
+            S& ref = *s;
+            systemOrder_.push_back(s.get());
+            systems_.emplace(std::type_index(typeid(S)), std::move(s));
+            return ref;
+        }
+        return static_cast<S&>(*it->second);
+    }
+    template <class S>
+    S* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    /// Called once at construction of every World (resets per-run static state such as the
+    /// managers' singletons). Register from a static initialiser or at first use.
+    static void AddRunResetHook(std::function<void()> hook);
+
+    // used by GameObject and Component
+    void OnComponentAdded(Component* c);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void DestroyComponentNow(Component* c);
+    /// Keeps a removed component's memory until the end of the frame.
+    void Bury(std::unique_ptr<Component> c) { graveyard_.push_back(std::move(c)); }
+
+private:
+    void DestroyNow(GameObject* o);
+    void RunDeferredDestroys();
+    void RunStarts();
+    void PerformLoad(int index);
+    template <class F>
+    void ForEachLiveComponent(F&& f);
+
+    static World* current_;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    int64_t frameCount_ = 0;
+    double fixedAccumulator_ = 0;
+    bool inFixedStep_ = false;
+    Random random_;
+    TaskRunner scheduler_;
+    Input input_;
+    Screen screen_;
+    std::string dataFolder_;
+    Settings settings_;
+    Analytics analytics_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;                // creation order; nulls compacted
+    uint64_t nextCreationIndex_ = 1;
+    int buildDepth_ = 0;
+    std::vector<Component*> pendingAwake_;
+    std::vector<std::unique_ptr<Component>> graveyard_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::map<int, SceneEntry> scenes_;
+    int activeScene_ = -1;
+    int sceneLoads_ = 0;
+    std::shared_ptr<AsyncOperation> pendingLoad_;
+    bool quitRequested_ = false;
+    bool inFrame_ = false;
+    int pendingSyncLoad_ = -1;
+    bool quitDone_ = false;
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+};
+
+}  // namespace platform

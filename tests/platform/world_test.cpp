@@ -1,0 +1,240 @@
+// Scene objects, hooks, handles, scenes and frame tasks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/World.h"
+#include "support/support.h"
+
+using namespace platform;
+using testing_support::LogCapture;
+using testing_support::StepFrames;
+using testing_support::TempDir;
+
+namespace {
+std::vector<std::string>* g_trace = nullptr;
+
+struct Tracer : Component {
+    std::string id;
+    explicit Tracer(std::string i) : id(std::move(i)) {}
+    void Note(const char* hook) {
+        if (g_trace) g_trace->push_back(id + "." + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct TraceScope {
+    std::vector<std::string> trace;
+    TraceScope() { g_trace = &trace; }
+    ~TraceScope() { g_trace = nullptr; }
+};
+}  // namespace
+
+TEST(World, HooksRunInCreationOrderAndStartBeforeFirstUpdate) {
+    World world;
+    TraceScope t;
+    Template tpl{"pair", [](World& w) {
+                     GameObject* a = w.CreateObject("a");
+                     a->AddComponent<Tracer>("a");
+                     GameObject* b = w.CreateObject("b", &a->transform());
+                     b->AddComponent<Tracer>("b");
+                     return a;
+                 }};
+    world.Instantiate(tpl);
+    // Awake waits for the whole template, then runs in creation order.
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    t.trace.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate"}));
+}
+
+TEST(World, InactiveObjectsWaitForActivationAndDeactivationDisables) {
+    World world;
+    TraceScope t;
+    GameObject* parent = world.CreateObject("p");
+    GameObject* child = world.CreateObject("c", &parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Tracer>("c");
+    world.Step(0.1f);
+    EXPECT_TRUE(t.trace.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    t.trace.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST(World, HandlesReadAbsentOnceTheObjectIsDestroyed) {
+    World world;
+    TraceScope t;
+    GameObject* go = world.CreateObject("x");
+    Tracer* tr = go->AddComponent<Tracer>("x");
+    Ref<GameObject> goRef(go);
+    Ref<Tracer> trRef(tr);
+    world.Destroy(go);
+    EXPECT_TRUE(goRef);  // deferred to the end of the frame
+    world.Step(0.1f);
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(trRef);
+    EXPECT_EQ(trRef.Get(), nullptr);
+    EXPECT_EQ(t.trace.back(), "x.OnDestroy");
+    EXPECT_EQ(world.objectCount(), 0);
+}
+
+TEST(World, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
+    World world;
+    int builds = 0;
+    world.RegisterScene(0, "start", [](World& w) { w.CreateObject("session"); });
+    world.RegisterScene(1, "play", [&](World& w) {
+        ++builds;
+        w.CreateObject("manager");
+    });
+    world.LoadScene(0);
+    GameObject* session = world.FindObject("session");
+    world.DontDestroyOnLoad(session);
+    Ref<GameObject> sessionRef(session);
+    auto op = world.LoadSceneAsync(1);
+    EXPECT_FALSE(op->isDone);
+    world.Step(0.1f);
+    EXPECT_TRUE(op->isDone);
+    Ref<GameObject> firstManager(world.FindObject("manager"));
+    ASSERT_TRUE(firstManager);
+    world.LoadScene(1);
+    EXPECT_FALSE(firstManager);
+    EXPECT_TRUE(sessionRef);
+    EXPECT_NE(world.FindObject("manager"), nullptr);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(world.activeSceneIndex(), 1);
+}
+
+namespace {
+Task Counter(int* steps, float wait) {
+    for (;;) {
+        ++*steps;
+        co_await WaitForSeconds(wait);
+    }
+}
+Task OneSecond(std::vector<double>* marks) {
+    marks->push_back(World::Current().time());
+    co_await WaitForSeconds(1.f);
+    marks->push_back(World::Current().time());
+}
+Task WaitOther(TaskHandle other, bool* done) {
+    co_await WaitFor(other);
+    *done = true;
+}
+}  // namespace
+
+TEST(Tasks, FirstStepAtOnceAndOneSecondAtQuarterFrames) {
+    World world;
+    std::vector<double> marks;
+    TaskHandle h = world.scheduler().Start(OneSecond(&marks));
+    ASSERT_EQ(marks.size(), 1u);  // first step ran at once
+    StepFrames(world, 3, 0.25f);
+    EXPECT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(IsTaskRunning(h));
+    world.Step(0.25f);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_DOUBLE_EQ(marks[1], 1.0);
+    EXPECT_FALSE(IsTaskRunning(h));
+}
+
+TEST(Tasks, StopByHandleKillAllAndWaitForAnother) {
+    World world;
+    int a = 0, b = 0;
+    TaskHandle ha = world.scheduler().Start(Counter(&a, 0.f));
+    TaskHandle hb = world.scheduler().Start(Counter(&b, 0.f));
+    bool waited = false;
+    world.scheduler().Start(WaitOther(ha, &waited));
+    StepFrames(world, 2);
+    EXPECT_EQ(a, 3);
+    world.scheduler().Stop(ha);
+    world.Step(0.1f);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+    EXPECT_TRUE(waited);
+    world.scheduler().KillAll();
+    world.Step(0.1f);
+    EXPECT_EQ(b, 4);
+    EXPECT_FALSE(IsTaskRunning(hb));
+    EXPECT_EQ(world.scheduler().Count(), 0);
+}
+
+TEST(Tasks, AnchoredTaskEndsWhenItsObjectIsDestroyedMidTask) {
+    World world;
+    GameObject* go = world.CreateObject("anchor");
+    int steps = 0;
+    TaskHandle h = world.scheduler().Start(Counter(&steps, 0.f).Anchor(go));
+    world.Step(0.1f);
+    EXPECT_EQ(steps, 2);
+    world.Destroy(go);
+    world.Step(0.1f);  // destroyed at the end of this frame, after the task stepped
+    world.Step(0.1f);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(IsTaskRunning(h));
+}
+
+TEST(Tasks, OwnRunnerDiesWithDeactivation) {
+    World world;
+    GameObject* go = world.CreateObject("owner");
+    auto* c = go->AddComponent<Tracer>("o");
+    int steps = 0;
+    TaskHandle h = c->StartCoroutine(Counter(&steps, 0.f));
+    world.Step(0.1f);
+    EXPECT_EQ(steps, 2);
+    go->SetActive(false);
+    EXPECT_FALSE(IsTaskRunning(h));
+    world.Step(0.1f);
+    EXPECT_EQ(steps, 2);
+}
+
+TEST(Settings, PersistAndSurviveACorruptFile) {
+    TempDir dir;
+    const std::string file = dir.File("settings.json");
+    {
+        Settings s(file);
+        s.SetInt("Key_LevelIndex", 4);
+        s.SetInt("Key_IsGameFromNext", -1);
+    }
+    {
+        Settings s(file);
+        EXPECT_EQ(s.GetInt("Key_LevelIndex", 1), 4);
+        EXPECT_EQ(s.GetInt("Key_IsGameFromNext", 0), -1);
+        EXPECT_EQ(s.GetInt("missing", 7), 7);
+        s.DeleteAll();
+        EXPECT_EQ(s.GetInt("Key_LevelIndex", 1), 1);
+    }
+    std::ofstream(file) << "{ not json";
+    LogCapture log;
+    Settings s(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "corrupt"), 1);
+    EXPECT_EQ(s.GetInt("Key_LevelIndex", 1), 1);
+    ASSERT_FALSE(s.movedAsideTo().empty());
+    EXPECT_TRUE(std::filesystem::exists(s.movedAsideTo()));  // moved aside, not deleted
+}
+
+TEST(Random, RangesFollowTheirBounds) {
+    Random r(42);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(3, 6);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 6);
+        sawMin = sawMin || v == 3;
+        float f = r.Range(-1.f, 1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 1.f);
+        ASSERT_LE(glm::length(r.InsideUnitSphere()), 1.0001f);
+    }
+    EXPECT_TRUE(sawMin);
+    Random a(7), b(7);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
