@@ -1,0 +1,30 @@
+// GameData to the bytes of a save file and back, through the generic object graph.
+#include "core/save/SaveCodec.h"
+
+#include <cassert>
+
+#include "core/save/GameDataMapping.h"
+#include "nrbf/Reader.h"
+#include "nrbf/Writer.h"
+
+namespace save {
+
+std::vector<std::uint8_t> SaveCodec::Encode(const GameData& data) const {
+    auto bytes = nrbf::Write(ToGraph(data, names_));
+    // The graph is built here, so a failure is a bug in the mapping, not bad data.
+    assert(bytes.ok());
+    if (!bytes.ok()) return {};
+    return std::move(bytes).value();
+}
+
+nrbf::Result<DecodedSave> SaveCodec::Decode(std::span<const std::uint8_t> bytes) const {
+    nrbf::ReadOptions options;
+    options.untypedMembers = SaveMemberTypes;
+    auto graph = nrbf::Read(bytes, options);
+    if (!graph.ok()) return graph.error();
+    auto mapped = FromGraph(graph.value());
+    if (!mapped.ok()) return mapped.error();
+    return DecodedSave{std::move(mapped->data), std::move(mapped->warnings)};
+}
+
+}  // namespace save
