@@ -1,0 +1,67 @@
+// Font atlas.
+#include "platform/sdl/Font.h"
+
+#include <epoxy/gl.h>
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace platform::sdl {
+namespace {
+constexpr int kFirst = 32, kCount = 95;
+}
+
+bool Font::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ttf.empty()) {
+        error = "cannot read the font " + path;
+        return false;
+    }
+    std::vector<unsigned char> bitmap(kAtlas * kAtlas);
+    baked_.resize(sizeof(stbtt_bakedchar) * kCount);
+    auto* chars = reinterpret_cast<stbtt_bakedchar*>(baked_.data());
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakeSize, bitmap.data(), kAtlas, kAtlas, kFirst, kCount, chars) <= 0) {
+        error = "cannot bake the font " + path;
+        return false;
+    }
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return true;
+}
+
+std::vector<GlyphQuad> Font::Layout(const std::string& text, float size, Vector2 origin) const {
+    std::vector<GlyphQuad> out;
+    if (baked_.empty()) return out;
+    const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(baked_.data());
+    const float scale = size / kBakeSize;
+    float x = 0, y = 0;  // stb's y grows downwards
+    for (unsigned char c : text) {
+        if (c < kFirst || c >= kFirst + kCount) c = '?';
+        stbtt_aligned_quad q;
+        stbtt_GetBakedQuad(chars, kAtlas, kAtlas, c - kFirst, &x, &y, &q, 1);
+        out.push_back({{origin.x + q.x0 * scale, origin.y - q.y1 * scale},
+                       {origin.x + q.x1 * scale, origin.y - q.y0 * scale},
+                       {q.s0, q.t1},
+                       {q.s1, q.t0}});
+    }
+    return out;
+}
+
+float Font::Measure(const std::string& text, float size) const {
+    if (baked_.empty()) return 0;
+    const auto* chars = reinterpret_cast<const stbtt_bakedchar*>(baked_.data());
+    float w = 0;
+    for (unsigned char c : text) {
+        if (c < kFirst || c >= kFirst + kCount) c = '?';
+        w += chars[c - kFirst].xadvance;
+    }
+    return w * size / kBakeSize;
+}
+
+}  // namespace platform::sdl

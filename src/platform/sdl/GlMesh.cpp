@@ -1,0 +1,195 @@
+// Procedural primitives and GL objects.
+#include "platform/sdl/GlMesh.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+namespace platform::sdl {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+void Quad(std::vector<Vertex>& v, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+    v.push_back({a, n, {0, 0}});
+    v.push_back({b, n, {1, 0}});
+    v.push_back({c, n, {1, 1}});
+    v.push_back({a, n, {0, 0}});
+    v.push_back({c, n, {1, 1}});
+    v.push_back({d, n, {0, 1}});
+}
+
+// A surface of revolution around y from a profile of (radius, y) points.
+void Lathe(std::vector<Vertex>& out, const std::vector<Vector2>& profile, int segments) {
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+        const Vector2 p0 = profile[i], p1 = profile[i + 1];
+        const Vector2 edge = p1 - p0;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
+            auto at = [](Vector2 p, float a) { return Vector3(p.x * std::cos(a), p.y, p.x * std::sin(a)); };
+            auto nrm = [&](Vector2 p, float a) {
+                // Normal of the profile edge rotated around y; spheres pass their own profile.
+                Vector3 n(edge.y * std::cos(a), -edge.x, edge.y * std::sin(a));
+                if (glm::length(n) < 1e-6f) n = Vector3(0, p.y >= 0 ? 1 : -1, 0);
+                return glm::normalize(n);
+            };
+            const Vector3 v00 = at(p0, a0), v01 = at(p0, a1), v10 = at(p1, a0), v11 = at(p1, a1);
+            const float u0 = float(s) / segments, u1 = float(s + 1) / segments;
+            const float t0 = float(i) / (profile.size() - 1), t1 = float(i + 1) / (profile.size() - 1);
+            out.push_back({v00, nrm(p0, a0), {u0, t0}});
+            out.push_back({v11, nrm(p1, a1), {u1, t1}});
+            out.push_back({v01, nrm(p0, a1), {u1, t0}});
+            out.push_back({v00, nrm(p0, a0), {u0, t0}});
+            out.push_back({v10, nrm(p1, a0), {u0, t1}});
+            out.push_back({v11, nrm(p1, a1), {u1, t1}});
+        }
+    }
+}
+
+std::vector<Vector2> ArcProfile(float radius, float centreY, float fromDeg, float toDeg, int steps) {
+    std::vector<Vector2> p;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = glm::radians(fromDeg + (toDeg - fromDeg) * i / steps);
+        p.emplace_back(radius * std::cos(a), centreY + radius * std::sin(a));
+    }
+    return p;
+}
+
+void SmoothSphereNormals(std::vector<Vertex>& v, float centreYSplit, float halfHeight) {
+    for (auto& x : v) {
+        Vector3 c(0, 0, 0);
+        if (x.position.y > centreYSplit + 1e-4f) c.y = halfHeight;
+        if (x.position.y < -centreYSplit - 1e-4f) c.y = -halfHeight;
+        const Vector3 d = x.position - c;
+        if (glm::length(d) > 1e-6f) x.normal = glm::normalize(d);
+    }
+}
+}  // namespace
+
+std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
+    std::vector<Vertex> v;
+    switch (p) {
+        case Primitive::Box: {
+            const float h = 0.5f;
+            Quad(v, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+            Quad(v, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1});
+            Quad(v, {h, -h, h}, {h, -h, -h}, {h, h, -h}, {h, h, h}, {1, 0, 0});
+            Quad(v, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
+            Quad(v, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+            Quad(v, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+            break;
+        }
+        case Primitive::Plane:
+            Quad(v, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
+            break;
+        case Primitive::Cylinder:
+            Lathe(v, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments);
+            break;
+        case Primitive::Cone:
+            Lathe(v, {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}}, segments);
+            break;
+        case Primitive::Sphere:
+            Lathe(v, ArcProfile(0.5f, 0, -90, 90, segments / 2), segments);
+            SmoothSphereNormals(v, 0, 0);
+            break;
+        case Primitive::Capsule: {
+            auto prof = ArcProfile(0.5f, -0.5f, -90, 0, segments / 4);
+            auto top = ArcProfile(0.5f, 0.5f, 0, 90, segments / 4);
+            prof.insert(prof.end(), top.begin(), top.end());
+            Lathe(v, prof, segments);
+            SmoothSphereNormals(v, 0.5f, 0.5f);
+            break;
+        }
+    }
+    return v;
+}
+
+GlMesh::GlMesh(const std::vector<Vertex>& vertices) : count_(static_cast<int>(vertices.size())) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+}
+
+GlMesh::GlMesh(GlMesh&& o) noexcept : vao_(o.vao_), vbo_(o.vbo_), count_(o.count_) {
+    o.vao_ = o.vbo_ = 0;
+    o.count_ = 0;
+}
+
+GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
+    std::swap(vao_, o.vao_);
+    std::swap(vbo_, o.vbo_);
+    std::swap(count_, o.count_);
+    return *this;
+}
+
+GlMesh::~GlMesh() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void GlMesh::Draw() const {
+    if (!vao_) return;
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, count_);
+}
+
+namespace {
+GLuint Compile(GLenum kind, const char* src, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+bool GlProgram::Build(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, v);
+    glAttachShader(id_, f);
+    glLinkProgram(id_);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+        error = log;
+        return false;
+    }
+    return true;
+}
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+void GlProgram::Use() const { glUseProgram(id_); }
+int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+}  // namespace platform::sdl

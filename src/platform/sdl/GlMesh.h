@@ -1,0 +1,52 @@
+// GPU meshes of the procedural primitives (box, cylinder, sphere, capsule, plane) and the two
+// shader programs of the renderer: lit 3D surfaces and flat 2D interface quads.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform::sdl {
+
+enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, Cone };
+
+struct Vertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+/// CPU geometry of a unit primitive: box and plane 1x1(x1), cylinder/cone radius 0.5 height 1,
+/// sphere radius 0.5, capsule radius 0.5 height 2; centred at the origin.
+std::vector<Vertex> BuildPrimitive(Primitive p, int segments = 24);
+
+class GlMesh {
+public:
+    GlMesh() = default;
+    explicit GlMesh(const std::vector<Vertex>& vertices);
+    GlMesh(GlMesh&& o) noexcept;
+    GlMesh& operator=(GlMesh&& o) noexcept;
+    ~GlMesh();
+    void Draw() const;
+
+private:
+    uint32_t vao_ = 0, vbo_ = 0;
+    int count_ = 0;
+};
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    /// Compiles and links; on failure `error` holds the driver's message.
+    bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    ~GlProgram();
+    void Use() const;
+    int Uniform(const char* name) const;
+    uint32_t id() const { return id_; }
+
+private:
+    uint32_t id_ = 0;
+};
+
+}  // namespace platform::sdl

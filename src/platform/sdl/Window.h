@@ -1,0 +1,56 @@
+// The desktop window: SDL2 with an OpenGL 3.3 core context. Turns window events into the engine's
+// input and application events; works without a display through SDL's offscreen driver.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class World;
+}
+
+namespace platform::sdl {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    /// No display needed: SDL's offscreen driver (EGL) with a hidden surface.
+    bool offscreen = false;
+    std::string title = "Brewline";
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window and its GL context; false with `error` set when that cannot be done.
+    [[nodiscard]] bool Open(const WindowOptions& options, std::string& error);
+    /// Feeds this frame's window events to the world. Returns false once the window was closed.
+    bool PumpEvents(World& world);
+    void Present();
+    void ToggleFullscreen();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool paused() const { return paused_; }
+    bool frameCounterVisible() const { return showFrameCounter_; }
+
+    /// Reads the back buffer (RGBA, top row first) of the last drawn frame.
+    std::vector<uint8_t> ReadPixels() const;
+    /// Writes the last drawn frame as a PNG; an empty string on success, else what went wrong.
+    std::string WritePng(const std::string& path) const;
+
+private:
+    void* window_ = nullptr;   // SDL_Window*
+    void* context_ = nullptr;  // SDL_GLContext
+    int width_ = 0, height_ = 0;
+    bool paused_ = false;
+    bool fullscreen_ = false;
+    bool showFrameCounter_ = false;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace platform::sdl
