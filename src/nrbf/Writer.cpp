@@ -25,6 +25,7 @@ public:
         if (!root) return Error{"the root object " + std::to_string(graph_.rootId) + " is not in the graph"};
         std::int32_t rootId = NextId();
         ids_[graph_.rootId] = rootId;
+        lastReferenced_ = graph_.rootId;
         Byte(RecordType::SerializedStreamHeader);
         Int32(rootId);
         Int32(-1);
@@ -60,6 +61,7 @@ private:
     std::vector<std::pair<const ClassInfo*, std::int32_t>> metadata_;  // class -> id of its first object
     std::deque<std::int32_t> queue_;
     std::vector<Frame> stack_;
+    std::int32_t lastReferenced_ = 0;  // graph id
 
     std::int32_t NextId() { return counter_++; }
 
@@ -305,7 +307,15 @@ private:
             const Object* object = graph_.Find(target);
             if (!object) return Fail(Where(frame, index) + " refers to object " + std::to_string(target) + ", which is not in the graph");
             ++frame.next;  // `frame` may not survive what follows
+            const ClassObject* c = object->AsClass();
+            bool valueType = c && c->valueType;
             bool first = !ids_.count(target);
+            if (!valueType) {
+                // The reference writer spends an id on every reference to an object it has
+                // numbered already, unless it is the object referred to just before.
+                if (!first && target != lastReferenced_) NextId();
+                lastReferenced_ = target;
+            }
             if (!first) {
                 Byte(RecordType::MemberReference);
                 Int32(ids_.at(target));
@@ -317,8 +327,7 @@ private:
                 String(s->value);
                 continue;
             }
-            const ClassObject* c = object->AsClass();
-            if (c && c->valueType) {
+            if (valueType) {
                 // A boxed value type is nested where it is used, under a negative id.
                 std::int32_t id = -NextId();
                 ids_.emplace(target, id);
