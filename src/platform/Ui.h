@@ -1,0 +1,291 @@
+// Interface widgets: screen-space canvases, rectangle transforms, images, texts, sliders, buttons,
+// scroll views, and the pointer events the UiSystem routes to them.
+//
+// A widget's world position is its position in screen pixels (origin bottom-left, y up, z = 0); a
+// RectTransform places its object relative to the parent's rectangle through anchors and pivot and
+// keeps the object's Transform as the one source of truth, so tweens that move the transform move
+// the widget. Draw order (and so hit order): canvases by sortingOrder, then creation; inside a canvas
+// depth-first, later siblings on top.
+//
+//   struct Shelf : Component, IPointerDownHandler { void OnPointerDown(PointerEventData& e) override; };
+//   if (world.system<UiSystem>().IsPointerOverWidget()) return;  // a widget took this tap
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/World.h"
+
+namespace platform {
+
+class Camera;
+class Canvas;
+
+/// An axis-aligned rectangle: x, y is the minimum corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 size() const { return {width, height}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+/// Places a widget in its parent's rectangle. Setters keep the anchored position (and those of the
+/// descendants) the way a layout would when a rectangle changes.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    /// Size minus the size of the anchor rectangle (the plain size when both anchors are equal).
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetSizeDelta(Vector2 v);
+
+    /// Position of the pivot relative to the anchors' reference point (in parent units).
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 p);
+
+    /// The rectangle in local units, relative to the pivot.
+    Rect rect() const;
+    /// The rectangle of the parent widget (the screen for a canvas's direct children).
+    Rect parentRect() const;
+    RectTransform* parentRectTransform() const;
+    /// The four corners in world space (screen pixels for a screen-space widget):
+    /// bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    /// The axis-aligned bounds of the world corners.
+    Rect screenRect() const;
+    /// Whether a screen point falls inside the (possibly rotated or scaled) rectangle.
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+    Canvas* canvas() const;
+
+    std::string TypeName() const override { return "RectTransform"; }
+
+private:
+    template <class F>
+    void Relayout(F&& change);
+    Vector2 AnchorReference() const;  // in the parent's local space
+    Vector2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100, 100};
+};
+
+/// A screen-space root of widgets. Its object's RectTransform is kept the size of the screen
+/// (divided by scaleFactor), centred on it.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    float scaleFactor = 1;
+
+    RectTransform* rectTransform() const;
+    /// Fits the rectangle to the screen (done at creation and whenever the screen changes).
+    void FitToScreen();
+    void Awake() override;
+    std::string TypeName() const override { return "Canvas"; }
+};
+
+/// The base of drawn widgets; raycast targets receive pointer presses.
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    RectTransform* rectTransform() const;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    std::string sprite;  // name of a procedural image; empty draws a plain rectangle
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float v);  // clamped to 0..1
+    std::string TypeName() const override { return "Image"; }
+
+private:
+    float fillAmount_ = 1;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+/// A text line or paragraph. Under a canvas fontSize is pixels; on a 3D object (no canvas above it)
+/// the text is drawn in the world at its transform, `worldUnitsPerPixel` world units per font pixel.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }  // labels do not swallow taps unless asked to
+    std::string text;
+    float fontSize = 32;
+    TextAlignment alignment = TextAlignment::Center;
+    bool bold = false;
+    float worldUnitsPerPixel = 0.01f;
+    /// True when no canvas is above the text.
+    bool isWorldSpace() const;
+    std::string TypeName() const override { return "Text"; }
+};
+
+/// A list of callbacks (a button's click, a slider's change).
+template <class... Args>
+class UiEvent {
+public:
+    void AddListener(std::function<void(Args...)> f) { listeners_.push_back(std::move(f)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    void Invoke(Args... args) const {
+        auto copy = listeners_;  // a listener may add or remove listeners
+        for (auto& f : copy) f(args...);
+    }
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+private:
+    std::vector<std::function<void(Args...)>> listeners_;
+};
+
+struct PointerEventData {
+    Vector2 position{0};       // the pointer now
+    Vector2 delta{0};          // since the previous event
+    Vector2 pressPosition{0};  // where the press began
+    Ref<GameObject> pointerPress;  // the object that took the press
+    bool dragging = false;
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+
+/// Clicks when released over itself after a press on itself. Needs a raycast-target graphic on its
+/// object or a child (its image).
+class Button : public Component, public IPointerClickHandler {
+public:
+    bool interactable = true;
+    UiEvent<> onClick;
+    void OnPointerClick(PointerEventData& e) override;
+    std::string TypeName() const override { return "Button"; }
+};
+
+/// A value between minValue and maxValue, shown by stretching `fillRect` (anchorMax.x = normalised).
+/// Display only: the player does not drag it.
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    Ref<RectTransform> fillRect;
+    UiEvent<float> onValueChanged;
+
+    float value() const { return value_; }
+    void SetValue(float v);  // clamped (and rounded with wholeNumbers)
+    float normalizedValue() const;
+    void SetNormalizedValue(float t);
+    std::string TypeName() const override { return "Slider"; }
+
+private:
+    void UpdateVisuals();
+    float value_ = 0;
+};
+
+/// A vertical scroll view: dragging inside it moves `content` (anchored at the top) up and down
+/// within its own rectangle (the viewport); widgets outside the viewport take no presses.
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    Ref<RectTransform> content;
+    bool vertical = true;
+    bool horizontal = false;
+
+    /// 1 = top, 0 = bottom (1 when the content fits).
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float v);
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    std::string TypeName() const override { return "ScrollRect"; }
+
+private:
+    float ScrollRange() const;
+};
+
+/// Routes the frame's pointer events to widgets (created by the first Canvas, or on demand).
+/// Press: to the topmost raycast target under the pointer (the first object from it up the parents
+/// with a down or click handler). Drag and release: to the objects that took the press and the drag,
+/// wherever the pointer is now. Click: on release over the pressed object.
+class UiSystem : public WorldSystem {
+public:
+    explicit UiSystem(World& world);
+
+    /// Pixels the pointer must move from the press before a drag begins.
+    float dragThreshold = 5;
+
+    /// True when the pointer is over a raycast target this frame, or a widget holds the press.
+    bool IsPointerOverWidget() const { return overWidget_; }
+    /// True when this frame's press went to a widget.
+    bool pressTakenThisFrame() const { return pressTaken_; }
+    GameObject* pressedObject() const { return press_.pointerPress.Get(); }
+
+    /// The topmost raycast-target graphic under a screen point, or nullptr.
+    Graphic* RaycastTopmost(Vector2 screenPoint) const;
+    /// Active canvases in draw order.
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    /// Active, enabled graphics of the active canvases in draw order (for the renderer too).
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+    void OnInputPhase() override;
+
+private:
+    void PointerDown(Vector2 p);
+    void PointerMove(Vector2 p);
+    void PointerUp(Vector2 p);
+    World& world_;
+    PointerEventData press_;
+    Ref<GameObject> dragTarget_;
+    Ref<GameObject> pressHit_;  // the object that was hit by the press
+    bool pressed_ = false;
+    bool overWidget_ = false;
+    bool pressTaken_ = false;
+    Vector2 last_{0};
+    int screenW_ = 0, screenH_ = 0;
+};
+
+struct RectTransformUtility {
+    /// The point of `rect`'s local space (relative to its pivot) under a screen point. `camera` is
+    /// nullptr for screen-space widgets; for others the pointer ray meets the rectangle's plane.
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector2& localPoint);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+};
+
+}  // namespace platform
