@@ -68,10 +68,15 @@ PrimitiveType PrimitiveTypeOf(const Value& value) {
 
 bool IsPrimitive(const Value& value) { return PrimitiveTypeOf(value) != PrimitiveType::Null; }
 
+std::string DescribeType(PrimitiveType type) {
+    std::string name = ToString(type);
+    return (name[0] == 'I' ? "an " : "a ") + name;
+}
+
 std::string DescribeValue(const Value& value) {
     if (std::holds_alternative<Null>(value)) return "null";
     if (const auto* ref = std::get_if<ObjectRef>(&value)) return "a reference to object " + std::to_string(ref->id);
-    return std::string("a ") + ToString(PrimitiveTypeOf(value));
+    return DescribeType(PrimitiveTypeOf(value));
 }
 
 const Value* ClassObject::Find(std::string_view member) const {

@@ -86,7 +86,9 @@ using Value = std::variant<Null, ObjectRef, bool, std::uint8_t, std::int8_t, std
 /// The primitive type a value holds; PrimitiveType::Null for Null and ObjectRef.
 PrimitiveType PrimitiveTypeOf(const Value& value);
 bool IsPrimitive(const Value& value);
-/// "Int32", "null", "reference" ... for messages.
+/// "an Int32", "a Single" ... for messages.
+std::string DescribeType(PrimitiveType type);
+/// "an Int32", "null", "a reference to object 7" ... for messages.
 std::string DescribeValue(const Value& value);
 
 /// A class's metadata, shared by every object of that class (and reused on writing).

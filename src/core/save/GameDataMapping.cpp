@@ -1,6 +1,7 @@
 // GameData to and from the generic object graph of a save file.
 #include "core/save/GameDataMapping.h"
 
+#include <charconv>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -157,7 +158,14 @@ Graph ToGraph(const GameData& data, const SaveNames& names) { return GraphBuilde
 
 namespace {
 
-const char* TypeWord(PrimitiveType type) { return nrbf::ToString(type); }
+template <class T>
+std::string Text(T value) {
+    if constexpr (std::is_same_v<T, bool>) return value ? "true" : "false";
+    else if constexpr (std::is_same_v<T, float>) {
+        char buf[32];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    } else return std::to_string(value);
+}
 
 template <class T>
 constexpr PrimitiveType PrimitiveOf() {
@@ -219,13 +227,14 @@ private:
 
     template <class T>
     bool Primitive(const ClassObject& c, const Object& where, const std::string& path, const char* member, T& out) {
-        const Value* v = Member(c, path, member, std::to_string(out));
+        const Value* v = Member(c, path, member, Text(out));
         if (!v) return true;
         if (const T* p = std::get_if<T>(v)) {
             out = *p;
             return true;
         }
-        return Fail(where, path + "." + member + ": expected a " + TypeWord(PrimitiveOf<T>()) + ", found " + nrbf::DescribeValue(*v));
+        return Fail(where, path + "." + member + ": expected " + nrbf::DescribeType(PrimitiveOf<T>()) + ", found " +
+                               nrbf::DescribeValue(*v));
     }
 
     // The class object a reference points at, or nullptr with an error (null is handled by callers).

@@ -77,15 +77,6 @@ nrbf::Status Rename(const fs::path& from, const fs::path& to) {
     return nrbf::Ok();
 }
 
-// A second name for `from` at `to` (which must not exist): a hard link, or a flushed copy where
-// the file system has none.
-nrbf::Status Duplicate(const fs::path& from, const fs::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return nrbf::Ok();
-    auto bytes = ReadWholeFile(from, SaveFileStore::kMaxFileBytes);
-    if (!bytes.ok()) return bytes.error();
-    return WriteDurably(to, bytes.value());
-}
-
 }  // namespace
 
 nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes) {
@@ -154,8 +145,6 @@ nrbf::Result<DecodedSave> SaveFileStore::ReadSave(const fs::path& file) const {
     return decoded;
 }
 
-bool SaveFileStore::IsReadableSave(const fs::path& file) const { return ReadSave(file).ok(); }
-
 nrbf::Status SaveFileStore::Save(const GameData& data) {
     const fs::path temp = tempPath();
     auto fail = [&](const nrbf::Error& error) -> nrbf::Status {
@@ -167,13 +156,16 @@ nrbf::Status SaveFileStore::Save(const GameData& data) {
     if (auto written = WriteDurably(temp, codec_.Encode(data)); !written.ok()) return fail(written.error());
 
     // The save being replaced becomes the backup, unless it is not a good one: then the older
-    // backup is worth more. The backup is swapped in by rename, so there always is one.
+    // backup is worth more. The backup is a copy swapped in by rename, so there always is one,
+    // and damage to one of the two files never reaches the other.
     std::error_code ec;
-    if (fs::exists(save_, ec) && IsReadableSave(save_)) {
-        const fs::path backupTemp = Sibling(".bak.tmp");
-        fs::remove(backupTemp, ec);
-        if (auto copied = Duplicate(save_, backupTemp); !copied.ok()) return fail(copied.error());
-        if (auto renamed = Rename(backupTemp, backupPath()); !renamed.ok()) return fail(renamed.error());
+    if (fs::exists(save_, ec)) {
+        auto current = ReadWholeFile(save_, kMaxFileBytes);
+        if (current.ok() && !current->empty() && codec_.Decode(current.value()).ok()) {
+            const fs::path backupTemp = Sibling(".bak.tmp");
+            if (auto copied = WriteDurably(backupTemp, current.value()); !copied.ok()) return fail(copied.error());
+            if (auto renamed = Rename(backupTemp, backupPath()); !renamed.ok()) return fail(renamed.error());
+        }
     }
     if (auto renamed = Rename(temp, save_); !renamed.ok()) return fail(renamed.error());
     if (auto flushed = FlushFolder(save_.parent_path()); !flushed.ok()) {
@@ -233,12 +225,12 @@ LoadReport SaveFileStore::Load() {
     report.data = std::move(fromBackup->data);
     report.warnings = std::move(fromBackup->warnings);
     platform::Log::Warning("save: restored the save from the backup " + backup.string());
-    // Put the backup's content back as the save at once, so that a crash before the next save
-    // does not look like a first launch.
+    // Put a copy of the backup back as the save at once, so that a crash before the next save
+    // does not look like a first launch. A copy, not a link: damage to one must not reach both.
     if (moved.ok()) {
         const fs::path temp = tempPath();
-        fs::remove(temp, ec);
-        if (Duplicate(backup, temp).ok() && Rename(temp, save_).ok()) {
+        auto bytes = ReadWholeFile(backup, kMaxFileBytes);
+        if (bytes.ok() && WriteDurably(temp, bytes.value()).ok() && Rename(temp, save_).ok()) {
             (void)FlushFolder(save_.parent_path());
         } else {
             fs::remove(temp, ec);

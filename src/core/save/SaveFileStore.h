@@ -61,7 +61,6 @@ private:
     SaveCodec codec_;
 
     std::filesystem::path Sibling(const std::string& suffix) const;
-    bool IsReadableSave(const std::filesystem::path& file) const;
     nrbf::Result<DecodedSave> ReadSave(const std::filesystem::path& file) const;
 };
 

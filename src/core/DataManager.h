@@ -1,0 +1,67 @@
+// The save file's manager: tells a first launch from a later one, reads the save once per start of
+// the play scene (handing each manager its record and returning the balance), and writes it on
+// quit, pause, resume, focus loss, before the next-day reload and on the first launch. Files are
+// written safely and read with recovery from the backup (see save::SaveFileStore).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/GameData.h"
+#include "core/MonoSingleton.h"
+#include "core/save/SaveFileStore.h"
+
+class DataManager : public MonoSingleton<DataManager> {
+public:
+    static constexpr const char* kClassName = "DataManager";
+    static inline const std::string KEY_FIRST_LAUNCH = "key_firstLaunch";
+
+    std::string fileName = "loc_gd_v2";  // base name of the save file in the data folder
+    std::optional<std::vector<RecipeData>> recipeDataList;          // reused buffer; the loaded list after a load
+    std::optional<std::vector<IngredientData>> ingredientDataList;  // reused buffer; the loaded list after a load
+    std::optional<GameplayManagerData> gameplayManagerData;         // not used
+    float currentMoneyMultiplier = 0;  // not used by the game
+    float currentGameExperience = 0;   // not used by the game
+    bool firstLaunch = false;          // "key_firstLaunch" was 0 or missing at creation
+    bool isBusy = false;               // a save is being written
+    bool loaded = false;               // the load (or the first-launch save) completed in this scene
+
+    void Init() override;
+    /// Creation step: reads the first-launch key.
+    void Awake() override;
+    /// Quit step: saves.
+    void OnApplicationQuit() override { Save(); }
+    /// Paused or resumed: saves once this scene's load has run.
+    void OnApplicationPause(bool /*pause*/) override {
+        if (loaded) Save();
+    }
+    /// Focus lost: saves once this scene's load has run.
+    void OnApplicationFocus(bool focus) override {
+        if (loaded && !focus) Save();
+    }
+
+    /// Reads the save (or writes the starting state on a first launch) and returns the balance.
+    float LoadDataAndGetCurrentMoney();
+    /// Writes the save at once; skipped while another save is being written.
+    void Save();
+    void SaveRecipes();
+    void SaveIngredients();
+
+    float GetCurrentExperience() const { return currentGameExperience; }
+    float AddGameExperience(float exp) { return currentGameExperience += exp; }
+    void UpdateMoneyMultiplier(float multiplier) { currentMoneyMultiplier = multiplier; }
+
+    /// The data folder + "/" + fileName + ".dat".
+    std::string SavePath() const;
+    /// What the last load found (status, problem, files moved aside).
+    const save::LoadReport& lastLoadReport() const { return lastLoad_; }
+    /// A short notice for the player when the last load lost progress or used the backup, else "".
+    std::string PlayerNotice() const;
+
+    std::string TypeName() const override { return kClassName; }
+
+private:
+    void ApplyLoaded(const GameData& data);
+    void StartOver();
+    save::LoadReport lastLoad_;
+};

@@ -1,0 +1,80 @@
+// The day's flow.
+#include "core/GameManager.h"
+
+#include "core/CoreLinks.h"
+#include "core/DataManager.h"
+#include "core/GameplayManager.h"
+#include "core/SessionManager.h"
+#include "core/TextResources.h"
+#include "platform/Log.h"
+
+void GameManager::Init() {
+    persistOnSceneLoad = false;
+    MonoSingleton<GameManager>::Init();
+}
+
+void GameManager::Awake() {
+    auto& settings = platform::World::Current().settings();
+    if (deleteData) {
+        settings.DeleteAll();
+        platform::Log::Debug("Stored settings wiped (developer switch)");
+    }
+    currentLevel = settings.GetInt(TextResources::KEY_GAME_LEVEL, 1);
+}
+
+void GameManager::Start() {
+    platform::Log::Debug("Menu panel requested");
+    core_links::TogglePanel(PanelType::Menu, true);
+    auto& settings = platform::World::Current().settings();
+    const int fromNext = settings.GetInt(KEY_IS_GAME_FROM_NEXT, -1);
+    settings.SetInt(KEY_IS_GAME_FROM_NEXT, -1);
+    if (fromNext == 1) {
+        platform::Log::Debug("Next day requested by the previous scene: starting at once");
+        StartGame();
+    }
+}
+
+void GameManager::StartGame() {
+    if (gameState == GameState::Started) return;
+    gameState = GameState::Started;
+    platform::Log::Debug("Day started (level " + std::to_string(currentLevel) + ")");
+    core_links::StartCustomers();
+    GameplayManager::instance()->OnStartGame();
+    core_links::TogglePanel(PanelType::GamePlay, true);
+    if (SessionManager* session = SessionManager::Existing()) session->LogGameStarted(currentLevel);
+}
+
+void GameManager::GameOver() {
+    if (gameState != GameState::Started) return;
+    gameState = GameState::GameOver;
+    platform::Log::Debug("Day lost (level " + std::to_string(currentLevel) + ")");
+    core_links::TogglePanel(PanelType::GameOver, true);
+    if (SessionManager* session = SessionManager::Existing())
+        session->LogGameEnded(currentLevel, false, GameplayManager::instance()->customersServed);
+}
+
+void GameManager::GameFinished() {
+    if (gameState != GameState::Started) return;
+    gameState = GameState::GameFinished;
+    GameplayManager* gameplay = GameplayManager::instance();
+    gameplay->DayFinished();
+    platform::Log::Debug("Day finished (level " + std::to_string(currentLevel) + ", " +
+                         std::to_string(gameplay->customersServed) + " customers served)");
+    core_links::TogglePanel(PanelType::GameFinished, true);
+    // A finished day is a won day: it reports the Complete status.
+    if (SessionManager* session = SessionManager::Existing())
+        session->LogGameEnded(currentLevel, true, gameplay->customersServed);
+    currentLevel = currentLevel + 1;
+    platform::World::Current().settings().SetInt(TextResources::KEY_GAME_LEVEL, currentLevel);
+}
+
+void GameManager::PlayNextLevel() {
+    auto& world = platform::World::Current();
+    platform::Log::Debug("Next day requested: saving and reloading the play scene");
+    world.settings().SetInt(KEY_IS_GAME_FROM_NEXT, 1);
+    // Money still on its way is credited before its tasks die, so an early Next loses no pay.
+    core_links::CreditMoneyInFlight();
+    world.scheduler().KillAll();
+    DataManager::instance()->Save();
+    world.LoadScene(mainSceneId);
+}

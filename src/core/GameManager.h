@@ -1,0 +1,37 @@
+// The game flow of one day: the menu, the start of the day, its end (finished or lost), the stored
+// level index, and the reload of the play scene for the next day with the hand-over that starts it
+// at once. A play-scene manager with its own creation step: registered by the first use of
+// instance(), never surviving a scene load.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/MonoSingleton.h"
+#include "core/SharedTypes.h"
+
+class GameManager : public MonoSingleton<GameManager> {
+public:
+    static constexpr const char* kClassName = "GameManager";
+    /// Stored-settings key of the hand-over across the next-day reload: 1 starts the day at once.
+    static inline const std::string KEY_IS_GAME_FROM_NEXT = "Key_IsGameFromNext";
+
+    GameState gameState = GameState::NotStarted;
+    int32_t mainSceneId = 0;  // the scene PlayNextLevel loads (the scene set-up gives the play scene, 1)
+    bool deleteData = false;  // developer switch: wipe every stored setting at creation
+    int32_t currentLevel = 1; // the level index, read from the settings at creation
+
+    void Init() override;
+    /// Creation step: the developer wipe, then the level index.
+    void Awake() override;
+    /// First frame: the menu, then the hand-over check.
+    void Start() override;
+
+    void StartGame();
+    void GameOver();
+    /// Ends the day as finished; the progression event reports it as complete.
+    void GameFinished();
+    /// Saves and reloads the play scene; the next day starts at once. Allowed in any state.
+    void PlayNextLevel();
+
+    std::string TypeName() const override { return kClassName; }
+};

@@ -1,0 +1,73 @@
+// The start-up flow and the analytics calls of the game.
+#include "core/SessionManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/CoreLinks.h"
+#include "core/sdk/SocialSdk.h"
+#include "core/sdk/TXAnalytics.h"
+#include "platform/Log.h"
+
+namespace {
+std::string FormatFov(float fov) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(fov));
+    return buf;
+}
+}  // namespace
+
+float FitFieldOfView(int screenWidth, int screenHeight, float base, float min, float max) {
+    if (screenWidth <= 0 || screenHeight <= 0) return base;
+    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    return std::clamp(base * (0.5625f / aspect), min, max);
+}
+
+SessionManager* SessionManager::Existing() {
+    if (!platform::World::Exists()) return nullptr;
+    if (!platform::World::Current().FindObjectOfType<SessionManager>()) return nullptr;
+    return instance();
+}
+
+void SessionManager::Start() {
+    auto& world = platform::World::Current();
+    SocialSdk::Init(SocialSdk::ResolveCredentials(world.settings()), "en_US");
+    TXAnalytics::Initialize();
+    platform::Log::Debug("Session started; the play scene loads in " + FormatFov(sceneTransitionDelayTime) + " s");
+    StartCoroutine(SceneTransition());
+}
+
+platform::Task SessionManager::SceneTransition() {
+    co_await platform::WaitForSeconds(sceneTransitionDelayTime);
+    platform::Log::Debug("Loading the play scene (scene " + std::to_string(kPlaySceneIndex) + ")");
+    auto op = platform::World::Current().LoadSceneAsync(kPlaySceneIndex);
+    while (!op->isDone) co_await platform::NextFrame();
+    platform::Log::Debug("Play scene loaded");
+    if (shouldAdaptCamera) AdaptCameraForAndroid();
+}
+
+void SessionManager::AdaptCameraForAndroid() {
+    const auto& screen = platform::World::Current().screen();
+    fittedFieldOfView_ =
+        FitFieldOfView(screen.width, screen.height, baseAndroidCameraSize, minAndroidCameraSize, maxAndroidCameraSize);
+    const bool applied = core_links::SetMainCameraFieldOfView(fittedFieldOfView_);
+    platform::Log::Debug("Field of view fitted to the " + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height) + " screen: " + FormatFov(fittedFieldOfView_) +
+                         (applied ? "" : " (no main camera in the scene)"));
+}
+
+void SessionManager::OnApplicationQuit() { platform::World::Current().settings().SetInt("first_game", 0); }
+
+void SessionManager::LogGameStarted(int lvl) {
+    if (!shouldUseSDK) return;
+    TXAnalytics::NewProgressionEvent(LevelStatus::Start, LevelName(lvl), "", -1);
+}
+
+void SessionManager::LogGameEnded(int lvl, bool didWin, int score) {
+    if (!shouldUseSDK) return;
+    TXAnalytics::NewProgressionEvent(didWin ? LevelStatus::Complete : LevelStatus::Fail, LevelName(lvl), "", score);
+}
+
+void SessionManager::LogCustomEvent(const std::string& eventId, float eventValue) {
+    TXAnalytics::NewDesignEvent(eventId, eventValue);
+}

@@ -1,0 +1,84 @@
+// The deck pool and the spawning of rewards, one deck every spawnDelay seconds.
+#include "economy/MoneyBunchManager.h"
+
+#include <cassert>
+
+#include "economy/MoneyManager.h"
+#include "platform/Log.h"
+
+using platform::Vector3;
+
+void MoneyBunchManager::Init() {
+    persistOnSceneLoad = false;
+    MonoSingleton<MoneyBunchManager>::Init();
+}
+
+void MoneyBunchManager::Awake() { InitDecks(); }
+
+void MoneyBunchManager::InitDecks() {
+    spawnedDecks.clear();
+    for (int i = 0; i < initialSpawnAmount; ++i) AddDeck();
+}
+
+MoneyDeckModel& MoneyBunchManager::AddDeck() {
+    assert(moneyDeckTemplate && "MoneyBunchManager needs a deck template");
+    platform::GameObject* go = gameObject().world().Instantiate(moneyDeckTemplate, &transform());
+    MoneyDeckModel model{go, go->GetComponent<MoneyDeckController>()};
+    if (!model.moneyDeckController)
+        platform::Log::Error("Money deck template \"" + moneyDeckTemplate.name + "\" has no MoneyDeckController");
+    go->SetActive(false);
+    spawnedDecks.push_back(model);
+    return spawnedDecks.back();
+}
+
+MoneyDeckModel& MoneyBunchManager::GetMoneyDeck() {
+    for (MoneyDeckModel& deck : spawnedDecks)
+        if (deck.obj && !deck.obj->activeSelf()) return deck;
+    return AddDeck();
+}
+
+void MoneyBunchManager::InitMoneyBunch(const Vector3& pos, int amount, float moneyValue) {
+    if (isSpawning) {
+        // A reward must never be lost to timing: it waits for the one being spawned.
+        if (amount > 0) waiting_.push_back({pos, amount, moneyValue});
+        return;
+    }
+    isSpawning = true;
+    spawning_ = gameObject().world().scheduler().Start(SpawnMoneyDecks(pos, amount, moneyValue).Anchor(this));
+}
+
+platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float moneyValue) {
+    current_ = {pos, amount, moneyValue};
+    for (;;) {
+        Vector3 at = current_.pos;
+        at.y += 0.5f;
+        while (current_.amount > 0) {
+            MoneyDeckModel& deck = GetMoneyDeck();
+            const Vector3 r = gameObject().world().random().InsideUnitSphere();
+            deck.obj->transform().SetPosition(at + r * spawnRadius);
+            deck.obj->SetActive(true);
+            --current_.amount;
+            if (deck.moneyDeckController) deck.moneyDeckController->InitDeck(current_.moneyValue);
+            co_await platform::WaitForSeconds(spawnDelay);
+        }
+        if (waiting_.empty()) break;
+        current_ = waiting_.front();
+        waiting_.pop_front();
+    }
+    isSpawning = false;
+}
+
+void MoneyBunchManager::CreditPendingRewards() {
+    for (MoneyDeckModel& deck : spawnedDecks)
+        if (deck.moneyDeckController && deck.moneyDeckController->IsCarryingMoney())
+            deck.moneyDeckController->CollectNow();
+
+    float unspawned = 0;
+    if (isSpawning) unspawned += static_cast<float>(current_.amount) * current_.moneyValue;
+    for (const Reward& r : waiting_) unspawned += static_cast<float>(r.amount) * r.moneyValue;
+    gameObject().world().scheduler().Stop(spawning_);
+    waiting_.clear();
+    current_ = {};
+    isSpawning = false;
+    if (unspawned != 0) MoneyManager::instance()->AddMoney(unspawned, false);
+}
