@@ -1,0 +1,341 @@
+// The GL renderer.
+#include "platform/sdl/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace platform::sdl {
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
+uniform mat4 uModel; uniform mat4 uViewProj;
+out vec3 vNormal; out vec3 vWorld; out vec2 vUv;
+void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=mat3(transpose(inverse(uModel)))*aNormal;
+  vUv=aUv; gl_Position=uViewProj*w; })";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vNormal; in vec3 vWorld; in vec2 vUv; out vec4 frag;
+uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLightDir; uniform vec3 uEye; uniform int uShadow;
+void main(){
+  if(uShadow==1){ float d=length(vUv-vec2(0.5))*2.0; float a=clamp(1.0-d,0.0,1.0); frag=vec4(0,0,0,a*a*uColor.a); return; }
+  vec3 n=normalize(vNormal); vec3 l=normalize(-uLightDir);
+  float diff=max(dot(n,l),0.0); float hemi=0.5+0.5*n.y;
+  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.32,0.30,0.34),vec3(0.55,0.58,0.66),hemi);
+  vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v); float spec=pow(max(dot(n,h),0.0),32.0)*0.18;
+  vec3 c=base*(amb+diff*vec3(0.75,0.72,0.66))+spec+uEmission.rgb;
+  frag=vec4(c,uColor.a); })";
+
+const char* kFlatVs = R"(#version 330 core
+layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv;
+uniform mat4 uOrtho; out vec2 vUv;
+void main(){ vUv=aUv; gl_Position=uOrtho*vec4(aPos,0,1); })";
+
+const char* kFlatFs = R"(#version 330 core
+in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform int uShape; uniform float uFill; uniform int uFillMethod;
+uniform vec2 uSize;
+void main(){
+  vec2 p=vUv*2.0-1.0; float a=1.0;
+  if(uFillMethod==0 && vUv.x>uFill) discard;
+  if(uFillMethod==1 && vUv.y>uFill) discard;
+  if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
+  float px=2.0/max(min(uSize.x,uSize.y),1.0);
+  if(uShape==1){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0); }
+  else if(uShape==2){ vec2 r=vec2(min(0.35*uSize.y/uSize.x*2.0,0.9),0.35*2.0); r=min(r,vec2(0.9));
+    vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0); }
+  else if(uShape==3){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0)*clamp((d-0.7)/px,0.0,1.0); }
+  else if(uShape==4){ float d=abs(p.x)+abs(p.y); a=clamp((1.0-d)/px,0.0,1.0); }
+  frag=vec4(uColor.rgb,uColor.a*a); })";
+
+const char* kGlyphFs = R"(#version 330 core
+in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform sampler2D uAtlas;
+void main(){ float a=texture(uAtlas,vUv).r; frag=vec4(uColor.rgb,uColor.a*a); })";
+
+Primitive ToPrimitive(MeshKind k) {
+    switch (k) {
+        case MeshKind::Box: return Primitive::Box;
+        case MeshKind::Cylinder: return Primitive::Cylinder;
+        case MeshKind::Sphere: return Primitive::Sphere;
+        case MeshKind::Capsule: return Primitive::Capsule;
+        case MeshKind::Plane: return Primitive::Plane;
+        case MeshKind::Quad: return Primitive::Plane;
+    }
+    return Primitive::Box;
+}
+
+void SetColor(int loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+// A child of an animated figure takes the figure's procedural pose (walk bob, carry lean).
+Matrix4 PoseOffset(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        if (auto* anim = t->gameObject().GetComponent<Animator>()) {
+            const std::string s = anim->state();
+            const float time = anim->stateTime();
+            if (s.find("Walk") != std::string::npos || s.find("walk") != std::string::npos) {
+                const float bob = std::abs(std::sin(time * 9.f)) * 0.05f;
+                return glm::translate(Matrix4(1), Vector3(0, bob, 0));
+            }
+            if (s.find("Grab") != std::string::npos || s.find("Hold") != std::string::npos ||
+                s.find("Carry") != std::string::npos) {
+                return glm::translate(Matrix4(1), Vector3(0, 0.02f * std::sin(time * 3.f), 0));
+            }
+            return Matrix4(1);
+        }
+    }
+    return Matrix4(1);
+}
+}  // namespace
+
+int SpriteShape(const std::string& s) {
+    if (s.empty()) return 0;
+    auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
+    if (has("ring")) return 3;
+    if (has("circle") || has("coin") || has("dot") || has("bubble")) return 1;
+    if (has("diamond") || has("star")) return 4;
+    if (has("round") || has("button") || has("panel") || has("card")) return 2;
+    return 0;
+}
+
+bool GameRenderer::Init(const std::string& fontPath, std::string& error) {
+    if (!lit_.Build(kLitVs, kLitFs, error)) return false;
+    if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
+    if (!glyph_.Build(kFlatVs, kGlyphFs, error)) return false;
+    for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
+                       MeshKind::Quad})
+        meshes_.emplace(k, GlMesh(BuildPrimitive(ToPrimitive(k))));
+    if (!font_.Load(fontPath, error)) return false;
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, 6 * 4 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha) {
+    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    color.a *= alpha;
+    SetColor(lit_.Uniform("uColor"), color);
+    SetColor(lit_.Uniform("uEmission"), emission);
+    meshes_[kind].Draw();
+    ++stats_.meshes;
+}
+
+void GameRenderer::Draw(World& world, int width, int height) {
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    Camera* cam = Camera::main();
+    const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) DrawScene(world, width, height);
+    DrawInterface(world, width, height);
+}
+
+void GameRenderer::DrawScene(World& world, int width, int height) {
+    Camera* cam = Camera::main();
+    viewProj_ = cam->projectionMatrix() * cam->viewMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    lit_.Use();
+    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(lit_.Uniform("uLightDir"), -0.35f, -1.f, 0.45f);
+    const Vector3 eye = cam->transform().position();
+    glUniform3f(lit_.Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform1i(lit_.Uniform("uShadow"), 0);
+
+    // Opaque first, then translucent ones back to front.
+    struct Item {
+        Renderer* r;
+        Matrix4 model;
+        float depth;
+    };
+    std::vector<Item> opaque, translucent;
+    auto collect = [&](Renderer* r, Vector3 extraScale) {
+        if (!r->isActiveAndEnabled()) return;
+        const Matrix4 model = PoseOffset(r->gameObject()) * r->transform().localToWorldMatrix() *
+                              glm::translate(Matrix4(1), r->offset) * glm::scale(Matrix4(1), r->size * extraScale);
+        const float depth = glm::length(Vector3(model[3]) - eye);
+        (r->material().color().a < 0.999f ? translucent : opaque).push_back({r, model, depth});
+    };
+    for (auto* r : world.FindObjectsOfType<MeshRenderer>()) collect(r, Vector3(1));
+    for (auto* r : world.FindObjectsOfType<SkinnedMeshRenderer>()) {
+        const Vector3 s = r->BlendScale();
+        if (s.x <= 1e-4f || s.y <= 1e-4f || s.z <= 1e-4f) continue;
+        // Blend shapes squeeze the mesh about their pivot.
+        const Vector3 pivot = r->blendShapes.empty() ? Vector3(0) : r->blendShapes.front().pivot;
+        if (!r->isActiveAndEnabled()) continue;
+        const Matrix4 model = PoseOffset(r->gameObject()) * r->transform().localToWorldMatrix() *
+                              glm::translate(Matrix4(1), r->offset + pivot * r->size * (Vector3(1) - s)) *
+                              glm::scale(Matrix4(1), r->size * s);
+        const float depth = glm::length(Vector3(model[3]) - eye);
+        (r->material().color().a < 0.999f ? translucent : opaque).push_back({r, model, depth});
+    }
+    for (auto& it : opaque)
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), it.r->material().GetColor(Material::kEmissionColor), 1);
+
+    // Blob shadows under objects that stand above the floor.
+    glDepthMask(GL_FALSE);
+    glUniform1i(lit_.Uniform("uShadow"), 1);
+    for (auto& it : opaque) {
+        const Vector3 p(it.model[3]);
+        const Vector3 sx(it.model[0]), sz(it.model[2]);
+        const float w = std::max(glm::length(sx), glm::length(sz));
+        if (p.y < 0.05f || p.y > 4.f || w > 1.2f || w < 0.05f) continue;
+        Matrix4 m = glm::translate(Matrix4(1), Vector3(p.x, 0.005f, p.z)) * glm::scale(Matrix4(1), Vector3(w * 1.3f, 1, w * 1.3f));
+        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(m));
+        SetColor(lit_.Uniform("uColor"), Color{0, 0, 0, 0.28f});
+        meshes_[MeshKind::Plane].Draw();
+    }
+    glUniform1i(lit_.Uniform("uShadow"), 0);
+    std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    glDisable(GL_CULL_FACE);
+    for (auto& it : translucent)
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), it.r->material().GetColor(Material::kEmissionColor), 1);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+
+    // Particles, each drawn as its renderer's mesh (a small sphere by default).
+    for (auto* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled()) continue;
+        MeshKind kind = MeshKind::Sphere;
+        if (auto* pr = ps->gameObject().GetComponent<ParticleSystemRenderer>()) kind = pr->mesh;
+        for (const auto& p : ps->particles()) {
+            const float fade = p.lifetime > 0 ? std::clamp(1.f - p.age / p.lifetime, 0.f, 1.f) : 1.f;
+            Matrix4 m = glm::translate(Matrix4(1), p.position) * glm::scale(Matrix4(1), Vector3(p.size));
+            DrawMesh(kind, m, p.color, Color{p.color.r * 0.3f, p.color.g * 0.3f, p.color.b * 0.3f, 0}, fade);
+            ++stats_.particles;
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    // World-space texts (sign prices, order names), drawn facing the screen at their projected point.
+    ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
+    for (auto* t : world.FindObjectsOfType<Text>()) {
+        if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
+        const Vector3 s = cam->WorldToScreenPoint(t->transform().position());
+        if (s.z <= cam->nearClipPlane) continue;
+        const float pixelsPerUnit = height / (2.f * s.z * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        const float size = t->fontSize * t->worldUnitsPerPixel * t->transform().lossyScale().y * pixelsPerUnit;
+        if (size < 3.f) continue;
+        DrawText2D(t->text, size, Vector2(s.x, s.y - size * font_.ascent() * 0.5f), t->alignment, t->color, ortho_);
+    }
+}
+
+void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float fill, int fillMethod) {
+    // corners: bottom-left, top-left, top-right, bottom-right
+    const float v[24] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0, c[2].x, c[2].y, 1, 1,
+                         c[0].x, c[0].y, 0, 0, c[2].x, c[2].y, 1, 1, c[1].x, c[1].y, 0, 1};
+    flat_.Use();
+    glUniformMatrix4fv(flat_.Uniform("uOrtho"), 1, GL_FALSE, glm::value_ptr(ortho_));
+    SetColor(flat_.Uniform("uColor"), color);
+    glUniform1i(flat_.Uniform("uShape"), shape);
+    glUniform1f(flat_.Uniform("uFill"), fill);
+    glUniform1i(flat_.Uniform("uFillMethod"), fillMethod);
+    glUniform2f(flat_.Uniform("uSize"), glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void GameRenderer::DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
+                              const Matrix4& ortho) {
+    float x = anchor.x;
+    const float w = font_.Measure(text, size);
+    if (align == TextAlignment::Center) x -= w * 0.5f;
+    if (align == TextAlignment::Right) x -= w;
+    glyph_.Use();
+    glUniformMatrix4fv(glyph_.Uniform("uOrtho"), 1, GL_FALSE, glm::value_ptr(ortho));
+    SetColor(glyph_.Uniform("uColor"), color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    glUniform1i(glyph_.Uniform("uAtlas"), 0);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    for (const GlyphQuad& q : font_.Layout(text, size, Vector2(x, anchor.y))) {
+        const float v[24] = {q.p0.x, q.p0.y, q.uv0.x, q.uv0.y, q.p1.x, q.p0.y, q.uv1.x, q.uv0.y,
+                             q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, q.p0.x, q.p0.y, q.uv0.x, q.uv0.y,
+                             q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, q.p0.x, q.p1.y, q.uv0.x, q.uv1.y};
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+}
+
+void GameRenderer::DrawImage(const Image& image) {
+    Vector3 w[4];
+    image.rectTransform()->GetWorldCorners(w);
+    const Vector2 c[4] = {Vector2(w[0]), Vector2(w[1]), Vector2(w[2]), Vector2(w[3])};
+    int method = -1;
+    if (image.type == Image::Type::Filled) method = static_cast<int>(image.fillMethod);
+    DrawQuad2D(c, image.color, SpriteShape(image.sprite), image.fillAmount(), method);
+}
+
+void GameRenderer::DrawText(const Text& text) {
+    if (text.text.empty()) return;
+    const Rect r = text.rectTransform() ? text.rectTransform()->screenRect() : Rect{};
+    const float scale = text.transform().lossyScale().y;
+    const float size = text.fontSize * scale;
+    Vector2 anchor(r.x, r.y + r.height * 0.5f - size * font_.ascent() * 0.5f);
+    if (text.alignment == TextAlignment::Center) anchor.x = r.x + r.width * 0.5f;
+    if (text.alignment == TextAlignment::Right) anchor.x = r.x + r.width;
+    DrawText2D(text.text, size, anchor, text.alignment, text.color, ortho_);
+}
+
+void GameRenderer::DrawInterface(World& world, int width, int height) {
+    ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (Graphic* g : world.system<UiSystem>().GraphicsInDrawOrder()) {
+        if (g->color.a <= 0.f) continue;
+        if (auto* image = dynamic_cast<Image*>(g))
+            DrawImage(*image);
+        else if (auto* text = dynamic_cast<Text*>(g))
+            DrawText(*text);
+        ++stats_.widgets;
+    }
+}
+
+void GameRenderer::DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width,
+                                   int height) {
+    ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    const float w = font_.Measure(text, size);
+    const Vector2 bg[4] = {{topLeft.x - 4, topLeft.y - size * 1.1f},
+                           {topLeft.x - 4, topLeft.y + 4},
+                           {topLeft.x + w + 4, topLeft.y + 4},
+                           {topLeft.x + w + 4, topLeft.y - size * 1.1f}};
+    DrawQuad2D(bg, Color{0, 0, 0, 0.55f}, 0, 1, -1);
+    DrawText2D(text, size, Vector2(topLeft.x, topLeft.y - size * 0.85f), TextAlignment::Left, color, ortho_);
+}
+
+void GameRenderer::DrawVeil(const std::string& title, int width, int height) {
+    ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    const Vector2 all[4] = {{0, 0}, {0, float(height)}, {float(width), float(height)}, {float(width), 0}};
+    DrawQuad2D(all, Color{0.05f, 0.05f, 0.1f, 0.6f}, 0, 1, -1);
+    DrawText2D(title, 56, Vector2(width * 0.5f, height * 0.5f), TextAlignment::Center, Color{1, 1, 1, 1}, ortho_);
+    DrawText2D("Esc to go on", 26, Vector2(width * 0.5f, height * 0.5f - 50), TextAlignment::Center,
+               Color{0.9f, 0.9f, 0.9f, 1}, ortho_);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,64 @@
+// Draws what the engine holds: every active mesh renderer (skinned ones by their blend shapes),
+// particles and world-space texts under the main camera with one directional light, soft blob
+// shadows on the floor, then the screen-space canvases on top (images, texts, sliders).
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "platform/sdl/Font.h"
+#include "platform/sdl/GlMesh.h"
+
+namespace platform {
+class World;
+class Text;
+class Image;
+}  // namespace platform
+
+namespace platform::sdl {
+
+struct RenderStats {
+    int meshes = 0;
+    int particles = 0;
+    int widgets = 0;
+};
+
+class GameRenderer {
+public:
+    /// Builds shaders, meshes and the font atlas; false with `error` set on failure.
+    bool Init(const std::string& fontPath, std::string& error);
+    void Draw(World& world, int width, int height);
+    /// A line of text drawn over everything (the frame-time counter, the pause overlay).
+    void DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width, int height);
+    /// A translucent full-screen veil with a centred title (pause).
+    void DrawVeil(const std::string& title, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void DrawScene(World& world, int width, int height);
+    void DrawInterface(World& world, int width, int height);
+    void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha);
+    void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod);
+    void DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
+                    const Matrix4& ortho);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text);
+
+    GlProgram lit_;
+    GlProgram flat_;
+    GlProgram glyph_;
+    std::map<MeshKind, GlMesh> meshes_;
+    Font font_;
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    Matrix4 ortho_{1};
+    Matrix4 viewProj_{1};
+    RenderStats stats_;
+};
+
+/// Colour of a procedural sprite's shape index for the flat shader (0 rect, 1 circle, 2 rounded
+/// rectangle, 3 ring, 4 diamond).
+int SpriteShape(const std::string& sprite);
+
+}  // namespace platform::sdl

@@ -1,0 +1,88 @@
+// The windowed main loop.
+#include "platform/sdl/WindowLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Window.h"
+
+#ifndef BREWLINE_FONT_FILE
+#define BREWLINE_FONT_FILE "DejaVuSans.ttf"
+#endif
+
+namespace platform::sdl {
+
+int RunWindowed(World& world, const WindowRunOptions& options) {
+    Window window;
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.offscreen = options.offscreen;
+    std::string error;
+    if (!window.Open(wo, error)) {
+        Log::Error("The window could not be opened: " + error);
+        return 1;
+    }
+    world.screen().Resize(window.width(), window.height());
+    GameRenderer renderer;
+    if (!renderer.Init(BREWLINE_FONT_FILE, error)) {
+        Log::Error("The renderer could not start: " + error);
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double drawSeconds = 0;
+    int frame = 0;
+    double shownFrameMs = 0;
+    bool open = true;
+    while (open && !world.quitRequested()) {
+        open = window.PumpEvents(world);
+        if (!open) break;
+        if (options.beforeFrame && !options.beforeFrame(world)) break;
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (options.fixedStep) dt = 1.f / 60.f;
+        dt = std::min(dt, 0.1f);  // a long stall (dragging the window) must not jump the game ahead
+        if (!window.paused()) world.Step(dt);
+        const auto drawStart = Clock::now();
+        renderer.Draw(world, window.width(), window.height());
+        if (window.paused()) renderer.DrawVeil("Paused", window.width(), window.height());
+        if (window.frameCounterVisible()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%.2f ms  %d meshes", shownFrameMs, renderer.stats().meshes);
+            renderer.DrawOverlayText(line, Vector2(8, window.height() - 8), 20, Color{1, 1, 0.6f, 1}, window.width(),
+                                     window.height());
+        }
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
+        shownFrameMs = shownFrameMs * 0.9 + frameMs * 0.1;
+        drawSeconds += frameMs / 1000.0;
+        ++frame;
+        if (options.afterDraw) options.afterDraw(world, frame);
+        const bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshotPath.empty()) {
+            const std::string err = window.WritePng(options.screenshotPath);
+            if (!err.empty()) {
+                Log::Error(err);
+                return 1;
+            }
+        }
+        window.Present();
+        if (lastFrame) break;
+    }
+    world.Quit();
+    if (frame > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "Average frame time: %.2f ms over %d frames (drawing)", drawSeconds * 1000.0 / frame,
+                      frame);
+        std::fprintf(stderr, "%s\n", line);
+    }
+    return 0;
+}
+
+}  // namespace platform::sdl

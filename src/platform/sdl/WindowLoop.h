@@ -1,0 +1,36 @@
+// The windowed run: window events in, one engine frame, draw, present; optionally a screenshot.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+class World;
+}
+
+namespace platform::sdl {
+
+struct WindowRunOptions {
+    int width = 540;
+    int height = 960;
+    /// No display: SDL's offscreen driver (used for screenshots and tests).
+    bool offscreen = false;
+    /// Stop after this many frames (0: until the window is closed or the game asks to quit).
+    int frames = 0;
+    /// Write the last frame as a PNG here when the run stops.
+    std::string screenshotPath;
+    /// Advance the game by a fixed 1/60 s per frame (reproducible) instead of the real frame time.
+    bool fixedStep = false;
+    /// Called before each frame (the bot plays from here); return false to stop the run.
+    std::function<bool(World&)> beforeFrame;
+    /// Called after each frame's draw, before present (tests and tools read the picture here).
+    std::function<void(World&, int frame)> afterDraw;
+};
+
+/// Runs the game in a window until it stops; returns the process exit code (0 on success) and
+/// logs the average frame time at the end.
+int RunWindowed(World& world, const WindowRunOptions& options);
+
+/// True when this build has the window backend.
+constexpr bool kHasWindow = true;
+
+}  // namespace platform::sdl
