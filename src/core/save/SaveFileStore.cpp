@@ -153,12 +153,13 @@ nrbf::Status SaveFileStore::Save(const GameData& data) {
         fs::remove(temp, ec);
         return error;
     };
+    std::error_code ec;
+    if (!save_.parent_path().empty()) fs::create_directories(save_.parent_path(), ec);
     if (auto written = WriteDurably(temp, codec_.Encode(data)); !written.ok()) return fail(written.error());
 
     // The save being replaced becomes the backup, unless it is not a good one: then the older
     // backup is worth more. The backup is a copy swapped in by rename, so there always is one,
     // and damage to one of the two files never reaches the other.
-    std::error_code ec;
     if (fs::exists(save_, ec)) {
         auto current = ReadWholeFile(save_, kMaxFileBytes);
         if (current.ok() && !current->empty() && codec_.Decode(current.value()).ok()) {
