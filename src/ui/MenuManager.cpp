@@ -1,0 +1,148 @@
+// The play scene's panels, displays, recipe cards and the day cursor that ends the day.
+#include "ui/MenuManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "recipes/Recipe.h"
+#include "recipes/RecipeManager.h"
+#include "tween/CoroutineUtils.h"
+
+using platform::Vector3;
+
+void MenuManager::Init() {
+    persistOnSceneLoad = false;
+    MonoSingleton<MenuManager>::Init();
+}
+
+void MenuManager::Start() {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera || !moneyIcone || !moneyCollectTr) {
+        platform::Log::Warning("MenuManager: no camera, money icon or collect point to place the money target");
+        return;
+    }
+    // A screen-space widget's world position is its screen position.
+    const Vector3 icon = moneyIcone->transform().position();
+    moneyCollectTr->transform().SetPosition(camera->ScreenToWorldPoint(Vector3(icon.x, icon.y, cameraOnZ)));
+}
+
+void MenuManager::TogglePanel(PanelType panelType, bool show) {
+    platform::Ref<platform::GameObject>* panels[] = {&menuPanel, &gamePlayPanel, &gameOverPanel, &gameFinishedPanel};
+    const int index = static_cast<int>(panelType);
+    if (index < 0 || index > 3) return;
+    if (show)
+        for (int i = 0; i < 4; ++i)
+            if (i != index && *panels[i]) (*panels[i])->SetActive(false);
+    if (*panels[index]) (*panels[index])->SetActive(show);
+}
+
+void MenuManager::PlayGame() { GameManager::instance()->StartGame(); }
+void MenuManager::NextLevel() { GameManager::instance()->PlayNextLevel(); }
+void MenuManager::ReplayLevel() { GameManager::instance()->PlayNextLevel(); }
+
+void MenuManager::UpdateMoneyUI(const std::string& formatEveryThirdPower, bool doPingPong) {
+    if (moneyText) moneyText->text = formatEveryThirdPower;
+    if (doPingPong && moneyIcone)
+        CoroutineUtils::instance()->PingPonOnceTransformScale(moneyIcone->transform(), Vector3(0.8f), Vector3(1.2f),
+                                                              0.2f);
+}
+
+void MenuManager::UpdateXPUI(float sliderValue, int currentLevel, int playerXP, int maxXPPerLevel, int day) {
+    if (xpText) xpText->text = std::to_string(playerXP) + " / " + std::to_string(maxXPPerLevel);
+    if (levelSlider) levelSlider->SetValue(sliderValue);
+    if (nextLevelText) nextLevelText->text = std::to_string(currentLevel + 1);
+    if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
+    if (dayText) dayText->text = "Day: " + std::to_string(day);
+}
+
+void MenuManager::UpdateCustomerUI(float percentage) {
+    if (!dayCursor) return;
+    const platform::Quaternion target = platform::Slerp(platform::Euler(morningCursorRotation),
+                                                        platform::Euler(eavningCursorRotation),
+                                                        std::clamp(percentage, 0.0f, 1.0f));
+    CoroutineUtils* tweens = CoroutineUtils::instance();
+    tweens->RotateTransformToTargetRotation(dayCursor->transform(), target, 3.0f, true);
+    platform::Ref<MenuManager> self = this;
+    tweens->DelayedAction(
+        [self, percentage] {
+            // Compared in double: 49 of 50 (0.98 as a float) reaches the threshold.
+            if (self && static_cast<double>(percentage) >= 0.98) self->FinishDay();
+        },
+        2.0f);
+}
+
+void MenuManager::FinishDay() {
+    if (dayFinishedHandler)
+        dayFinishedHandler();
+    else
+        GameManager::instance()->GameFinished();
+}
+
+void MenuManager::ShowUnlockedRecipePopUp(const Recipe& recipe) {
+    platform::Ref<MenuManager> self = this;
+    platform::Ref<const Recipe> shown = &recipe;
+    CoroutineUtils::instance()->DelayedAction(
+        [self, shown] {
+            if (!self || !shown || !self->popUpRecipeUI || !self->popUpRecipeUIHolder) return;
+            self->popUpRecipeUI->Init(*shown, self->popUpIngredientHolder.Get());
+            self->popUpRecipeUIHolder->SetActive(true);
+            self->popUpIsOn = true;
+        },
+        0.0f);
+}
+
+void MenuManager::DisableUnlockedRecipePopUp() {
+    if (popUpRecipeUIHolder) popUpRecipeUIHolder->SetActive(false);
+    popUpIsOn = false;
+}
+
+void MenuManager::ToggleRecipePanel(bool status) {
+    if (!recipePanel) return;
+    recipePanel->SetActive(status);
+    if (status) InitRecipePanel();
+    popUpIsOn = status;
+}
+
+void MenuManager::InitRecipePanel() {
+    const std::vector<Recipe*> recipes = RecipeManager::instance()->GetUnlockedRecipes();
+    // Cards whose object is gone (destroyed by hand) cannot be reused.
+    std::erase_if(recipeUIList, [](const platform::Ref<RecipeUI>& card) { return !card; });
+    platform::World& world = gameObject().world();
+    while (recipeUIList.size() > recipes.size()) {
+        platform::GameObject& card = recipeUIList.back()->gameObject();
+        card.SetActive(false);
+        world.Destroy(&card);
+        recipeUIList.pop_back();
+    }
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        if (i == recipeUIList.size()) {
+            if (!recipeUI) {
+                platform::Log::Warning("MenuManager: no recipe card template for the recipe book");
+                return;
+            }
+            platform::Transform* parent = recipePanelRecipeUIHolder ? &recipePanelRecipeUIHolder->transform() : nullptr;
+            platform::GameObject* card = world.Instantiate(recipeUI, parent);
+            RecipeUI* ui = card->GetComponent<RecipeUI>();
+            if (!ui) {
+                platform::Log::Error("MenuManager: recipe card template \"" + recipeUI.name + "\" has no RecipeUI");
+                world.Destroy(card);
+                return;
+            }
+            recipeUIList.push_back(ui);
+        }
+        recipeUIList[i]->Init(*recipes[i], nullptr);
+    }
+}
+
+const MovingSpiteMiddlePosition* MenuManager::GetIngredientUISpriteMiddlePosition(MachineType machineType) const {
+    for (const MovingSpiteMiddlePosition& p : movingSpiteMiddlePositions)
+        if (p.MachineType == machineType) return &p;
+    return nullptr;
+}
+
+platform::Transform* MenuManager::GetCoinCollectTarget() const {
+    return moneyCollectTr ? &moneyCollectTr->transform() : nullptr;
+}

@@ -1,0 +1,93 @@
+// The screen interface of the play scene: the four full-screen panels and their buttons, the money
+// display, the experience bar with the level texts, the day text and the day cursor (which ends the
+// day), the recipe book and the unlocked-recipe pop-up, the point money decks fly to, and the screen
+// waypoints of the product icons flying to the shelf.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/MonoSingleton.h"
+#include "core/SharedTypes.h"
+#include "platform/Ui.h"
+#include "ui/RecipeUI.h"
+
+class Recipe;
+
+/// The two screen waypoints of the icons that fly from one machine to the shelf.
+struct MovingSpiteMiddlePosition {
+    ::MachineType MachineType = ::MachineType::None;  // named after its type, as the scene data has it
+    platform::Ref<platform::RectTransform> ingredientMiddleRectTransfrom;
+    platform::Ref<platform::RectTransform> ingredientMiddleRectTransfromSecond;
+};
+
+class MenuManager : public MonoSingleton<MenuManager> {
+public:
+    static constexpr const char* kClassName = "MenuManager";
+
+    platform::Ref<platform::GameObject> menuPanel;
+    platform::Ref<platform::GameObject> gamePlayPanel;
+    platform::Ref<platform::GameObject> gameOverPanel;
+    platform::Ref<platform::GameObject> gameFinishedPanel;
+    // money
+    platform::Ref<platform::RectTransform> moneyIcone;
+    platform::Ref<platform::GameObject> moneyCollectTr;  // world point the money decks fly to
+    float cameraOnZ = 9;  // depth in front of the camera of moneyCollectTr
+    platform::Ref<platform::Text> moneyText;
+    // experience
+    platform::Ref<platform::Slider> levelSlider;
+    platform::Ref<platform::Text> xpText;
+    platform::Ref<platform::Text> nextLevelText;
+    platform::Ref<platform::Text> currentLevelText;
+    // product icons
+    std::vector<MovingSpiteMiddlePosition> movingSpiteMiddlePositions;
+    // recipes
+    platform::Ref<platform::GameObject> popUpRecipeUIHolder;
+    platform::Ref<platform::GameObject> popUpIngredientHolder;
+    platform::Ref<RecipeUI> popUpRecipeUI;
+    platform::Template recipeUI;  // a card of the recipe book (carries a RecipeUI)
+    platform::Ref<platform::GameObject> recipePanel;
+    platform::Ref<platform::GameObject> recipePanelRecipeUIHolder;
+    // day
+    platform::Ref<platform::Text> dayText;
+    platform::Ref<platform::RectTransform> dayCursor;
+    platform::Vector3 morningCursorRotation{0};  // Euler degrees
+    platform::Vector3 eavningCursorRotation{0};  // Euler degrees
+    /// True while the pop-up card or the recipe book is open: cups cannot be grabbed meanwhile.
+    bool popUpIsOn = false;
+    std::vector<platform::Ref<RecipeUI>> recipeUIList;  // the recipe book's cards, reused
+
+    /// What ends the day; empty calls GameManager::GameFinished. Tests put a recorder here.
+    std::function<void()> dayFinishedHandler;
+
+    void Init() override;
+    /// First frame: places moneyCollectTr in front of the camera under the money icon.
+    void Start() override;
+
+    /// With `show`, hides the three other panels first; then shows or hides the named one.
+    void TogglePanel(PanelType panelType, bool show);
+    // buttons
+    void PlayGame();
+    void NextLevel();
+    void ReplayLevel();
+
+    void UpdateMoneyUI(const std::string& formatEveryThirdPower, bool doPingPong);
+    void UpdateXPUI(float sliderValue, int currentLevel, int playerXP, int maxXPPerLevel, int day);
+    /// Turns the day cursor to `percentage` of the day; from 0.98 on, the day ends two seconds later.
+    /// Without a day cursor nothing happens (and the day does not end).
+    void UpdateCustomerUI(float percentage);
+
+    /// Introduces a newly ordered recipe with the pop-up card (on the next frame).
+    void ShowUnlockedRecipePopUp(const Recipe& recipe);
+    void DisableUnlockedRecipePopUp();
+    /// Opens (filling it with the unlocked recipes) or closes the recipe book.
+    void ToggleRecipePanel(bool status);
+    void InitRecipePanel();
+
+    /// The waypoints of `machineType`'s product icons, or nullptr.
+    const MovingSpiteMiddlePosition* GetIngredientUISpriteMiddlePosition(MachineType machineType) const;
+    platform::Transform* GetCoinCollectTarget() const;
+
+private:
+    void FinishDay();
+};

@@ -1,0 +1,42 @@
+// Recipe cards and their ingredient rows.
+#include "ui/RecipeUI.h"
+
+#include "ingredients/Ingredient.h"
+#include "ingredients/IngredientManager.h"
+#include "platform/Log.h"
+#include "recipes/Recipe.h"
+
+void RecipeIngredientUI::Init(const Ingredient* ingredient) {
+    if (!ingredient) return;
+    if (iconImage) iconImage->sprite = ingredient->ingredientSprite;
+    if (ingredientNameText) ingredientNameText->text = ingredient->ingredientName;
+}
+
+void RecipeUI::Init(const Recipe& recipe, platform::GameObject* holder) {
+    if (iconImage) iconImage->sprite = recipe.recipeSprite;
+    if (recipeNameText) recipeNameText->text = recipe.recipeName;
+    if (recipeDescriptionText) recipeDescriptionText->text = recipe.description;
+    if (holder) ingredientsContainer = holder;
+    if (!ingredientsContainer) return;
+
+    platform::World& world = gameObject().world();
+    platform::Transform& container = ingredientsContainer->transform();
+    // Destroy is deferred to the end of the frame: detach the old rows now so that the new ones
+    // are the container's only children from this moment on.
+    const std::vector<platform::Transform*> oldRows = container.children();
+    for (platform::Transform* row : oldRows) {
+        row->SetParent(nullptr, false);
+        row->gameObject().SetActive(false);
+        world.Destroy(&row->gameObject());
+    }
+    if (!recipeIngredientTemplate) {
+        if (!recipe.requiredIngredientTypes.empty())
+            platform::Log::Warning("RecipeUI \"" + gameObject().name + "\" has no ingredient row template");
+        return;
+    }
+    for (IngredientType type : recipe.requiredIngredientTypes) {
+        Ingredient* ingredient = IngredientManager::instance()->GetIngredientByType(type);
+        platform::GameObject* row = world.Instantiate(recipeIngredientTemplate, &container);
+        if (auto* ui = row->GetComponent<RecipeIngredientUI>()) ui->Init(ingredient);
+    }
+}
