@@ -1,0 +1,37 @@
+// The default links of the customers to the progression, the menus and the cup supply.
+#include "customers/CustomerLinks.h"
+
+#include "core/GameplayManager.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "recipes/Recipe.h"
+
+namespace customer_links {
+namespace {
+
+Links& Current() {
+    static Links table = DefaultLinks();
+    return table;
+}
+const bool resetHook = (platform::World::AddRunResetHook([] { Current() = DefaultLinks(); }), true);
+
+}  // namespace
+
+Links& links() {
+    (void)resetHook;
+    return Current();
+}
+
+Links DefaultLinks() {
+    Links l;
+    l.showUnlockedRecipePopUp = [](Recipe& recipe) {
+        platform::Log::Debug("Recipe introduced: " + recipe.recipeName);
+    };
+    l.customerServed = [](platform::Transform& spawnPosition, float percentage, const Recipe& recipe) {
+        GameplayManager::instance()->CustomerServed(spawnPosition, percentage, recipe);
+    };
+    l.tryToSpawnRandomCup = [] { platform::Log::Debug("A spare cup was asked for"); };
+    return l;
+}
+
+}  // namespace customer_links

@@ -1,0 +1,9 @@
+// One standing place of a queue line.
+#include "customers/Spot.h"
+
+#include "customers/CustomerController.h"
+
+void Spot::SetCustomerController(CustomerController* cC) {
+    customerController = cC;
+    isTaken = customerController.Get() != nullptr;
+}
