@@ -107,6 +107,7 @@ private:
     friend class Physics;
     Vector3 velocity_{0}, angularVelocity_{0};
     Vector3 force_{0}, torque_{0};  // accumulated for the next step (mass included)
+    Vector3 angularImpulse_{0};
     bool velocityDirty_ = false;
     bool sleeping_ = false;
     bool wake_ = false;

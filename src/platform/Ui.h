@@ -56,7 +56,7 @@ public:
 
     /// The rectangle in local units, relative to the pivot.
     Rect rect() const;
-    /// The rectangle of the parent widget (the screen for a canvas's direct children).
+    /// The rectangle of the parent widget (empty for a root).
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
     /// The four corners in world space (screen pixels for a screen-space widget):
@@ -70,9 +70,11 @@ public:
 
     std::string TypeName() const override { return "RectTransform"; }
 
+    /// Runs `change` (which alters this rectangle) and gives this widget and every widget below it
+    /// its anchored position back, as a layout does when a rectangle changes.
+    void KeepLayoutWhile(const std::function<void()>& change);
+
 private:
-    template <class F>
-    void Relayout(F&& change);
     Vector2 AnchorReference() const;  // in the parent's local space
     Vector2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100, 100};
 };
@@ -85,10 +87,17 @@ public:
     float scaleFactor = 1;
 
     RectTransform* rectTransform() const;
-    /// Fits the rectangle to the screen (done at creation and whenever the screen changes).
+    /// True when no canvas is above this one (only root canvases follow the screen).
+    bool isRootCanvas() const;
+    /// The size of a root canvas's rectangle: the screen divided by scaleFactor.
+    Vector2 size() const;
+    /// Fits a root canvas to the screen (done at creation and whenever the screen changes).
     void FitToScreen();
     void Awake() override;
     std::string TypeName() const override { return "Canvas"; }
+
+private:
+    Vector2 fitted_{0};  // the size last fitted to (0 until the first fit)
 };
 
 /// The base of drawn widgets; raycast targets receive pointer presses.
@@ -225,7 +234,6 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
 public:
     Ref<RectTransform> content;
     bool vertical = true;
-    bool horizontal = false;
 
     /// 1 = top, 0 = bottom (1 when the content fits).
     float verticalNormalizedPosition() const;
@@ -274,6 +282,7 @@ private:
     Ref<GameObject> dragTarget_;
     Ref<GameObject> pressHit_;  // the object that was hit by the press
     bool pressed_ = false;
+    bool eligibleForClick_ = false;
     bool overWidget_ = false;
     bool pressTaken_ = false;
     Vector2 last_{0};

@@ -1,0 +1,840 @@
+// The physics world on Bullet: colliders and rigid bodies mirrored into a discrete dynamics world,
+// stepped at the fixed step; queries with our own layer filters; trigger overlaps tracked per step.
+//
+// Sections: components | layer filters and query callbacks | entries (build, sync) | stepping and
+// triggers | queries.
+#include "platform/Physics.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+namespace {
+// "Unlimited" query lengths are cut here: far beyond any counter, near enough for float fractions.
+constexpr float kMaxQueryDistance = 10000.f;
+constexpr float kFriction = 0.6f;
+constexpr float kRollingFriction = 0.03f;
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+float QueryLength(float maxDistance) {
+    return std::isfinite(maxDistance) ? std::min(maxDistance, kMaxQueryDistance) : kMaxQueryDistance;
+}
+}  // namespace
+
+// ---- components ----
+
+Rigidbody* Collider::attachedRigidbody() const {
+    Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
+    return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+
+void Collider::OnEnable() { gameObject().world().system<Physics>().Add(*this); }
+
+void Collider::OnDisable() {
+    if (Physics* p = gameObject().world().findSystem<Physics>()) p->Remove(*this);
+}
+
+void Rigidbody::SetVelocity(const Vector3& v) {
+    velocity_ = v;
+    velocityDirty_ = wake_ = true;
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    angularVelocity_ = w;
+    velocityDirty_ = wake_ = true;
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (isKinematic) return;  // kinematic bodies move only with their transform
+    const float m = mass > 0 ? mass : 1.f;
+    switch (mode) {
+        case ForceMode::Force: force_ += force; break;
+        case ForceMode::Acceleration: force_ += force * m; break;
+        case ForceMode::Impulse: velocity_ += force / m; velocityDirty_ = true; break;
+        case ForceMode::VelocityChange: velocity_ += force; velocityDirty_ = true; break;
+    }
+    wake_ = true;
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (isKinematic) return;
+    const float m = mass > 0 ? mass : 1.f;
+    switch (mode) {
+        case ForceMode::Force: torque_ += torque; break;
+        case ForceMode::Acceleration: torque_ += torque * m; break;
+        case ForceMode::Impulse: angularImpulse_ += torque; break;
+        case ForceMode::VelocityChange: angularVelocity_ += torque; velocityDirty_ = true; break;
+    }
+    wake_ = true;
+}
+
+void Rigidbody::WakeUp() { wake_ = true; }
+
+void Rigidbody::OnEnable() { gameObject().world().system<Physics>().BodyChanged(*this); }
+
+void Rigidbody::OnDisable() {
+    if (Physics* p = gameObject().world().findSystem<Physics>()) p->BodyChanged(*this);
+}
+
+GameObject* RaycastHit::gameObject() const {
+    Collider* c = collider.Get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    GameObject* g = gameObject();
+    return g ? &g->transform() : nullptr;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.Get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+
+// ---- the world's data ----
+
+struct Physics::Impl {
+    struct Part {
+        Ref<Collider> ref;
+        Collider* ptr = nullptr;
+        uint64_t seq = 0;
+    };
+    // One collision object in the Bullet world: a rigid body made of the solid colliders of its
+    // object, or a single collider without a body (static, following its transform) or a trigger.
+    struct Entry {
+        bool isBody = false;
+        Ref<Rigidbody> rb;
+        Rigidbody* rbPtr = nullptr;
+        Ref<GameObject> go;
+        std::vector<Part> parts;
+        std::vector<float> key;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::unique_ptr<btCollisionObject> object;
+        Vector3 centerOffset{0};  // single collider: its centre in world-scaled local units
+        Vector3 pos{0};
+        Quaternion rot{1, 0, 0, 0};
+        bool dynamic = false;
+        bool trigger = false;
+        int layer = 0;
+        uint64_t seq = 0;
+    };
+    struct PairKey {
+        uint64_t trigger, other;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        Ref<Collider> trigger, other;
+    };
+
+    // Decides which pairs of objects may collide: the layer matrix, and never two triggers.
+    struct LayerFilter : btOverlapFilterCallback {
+        const uint32_t* matrix = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+            if (!a || !b) return true;
+            const bool ta = a->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            const bool tb = b->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (ta && tb) return false;
+            return (matrix[a->getUserIndex()] >> b->getUserIndex()) & 1u;
+        }
+    };
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    LayerFilter filter;
+    uint32_t matrix[32];
+    std::vector<std::unique_ptr<Entry>> entries;  // in the order they joined
+    std::unordered_map<const Collider*, Entry*> byCollider;
+    std::unordered_map<const Rigidbody*, Entry*> byBody;
+    std::map<PairKey, Pair> pairs;
+    uint64_t nextSeq = 1;
+
+    explicit Impl(World& w) : world(w) {
+        std::fill(std::begin(matrix), std::end(matrix), ~0u);
+        filter.matrix = matrix;
+        dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+        // Static colliders that move update their bounds themselves (Sync): no need to refresh all.
+        dynamics.setForceUpdateAllAabbs(false);
+        dynamics.setGravity(btVector3(0, 0, 0));
+    }
+    ~Impl() {
+        // Components may already be gone (world teardown): touch only our own Bullet objects.
+        for (auto& e : entries) RemoveFromWorld(*e);
+    }
+
+    static Entry* EntryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+
+    // The collider of a hit on an entry; `child` is the compound child index when known.
+    static Collider* ColliderOf(const btCollisionObject* o, int child) {
+        Entry* e = EntryOf(o);
+        if (!e || e->parts.empty()) return nullptr;
+        const Part& p = (child >= 0 && child < static_cast<int>(e->parts.size())) ? e->parts[child] : e->parts[0];
+        return p.ref.Get();
+    }
+    static uint64_t SeqOf(const btCollisionObject* o, int child) {
+        Entry* e = EntryOf(o);
+        if (!e || e->parts.empty()) return 0;
+        return (child >= 0 && child < static_cast<int>(e->parts.size())) ? e->parts[child].seq : e->parts[0].seq;
+    }
+
+    // ---- entries ----
+
+    void RemoveFromWorld(Entry& e) {
+        if (!e.object) return;
+        if (auto* body = btRigidBody::upcast(e.object.get()))
+            dynamics.removeRigidBody(body);
+        else
+            dynamics.removeCollisionObject(e.object.get());
+        e.object.reset();
+        e.shapes.clear();
+    }
+
+    static Vector3 AbsScale(const GameObject& go) {
+        const Vector3 s = go.transform().lossyScale();
+        return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    }
+
+    std::vector<float> KeyOf(const Entry& e) const {
+        std::vector<float> k;
+        const GameObject* go = e.go.Get();
+        if (!go) return k;
+        const Vector3 s = AbsScale(*go);
+        k.insert(k.end(), {static_cast<float>(go->layer()), s.x, s.y, s.z});
+        if (e.isBody && e.rbPtr) k.insert(k.end(), {e.rbPtr->isKinematic ? 1.f : 0.f, e.rbPtr->mass});
+        for (const Part& p : e.parts) {
+            const Collider* c = p.ref.Get();
+            if (!c) continue;
+            k.insert(k.end(), {static_cast<float>(c->shape()), c->isTrigger ? 1.f : 0.f, c->center.x,
+                               c->center.y, c->center.z});
+            if (auto* b = dynamic_cast<const BoxCollider*>(c)) k.insert(k.end(), {b->size.x, b->size.y, b->size.z});
+            if (auto* sp = dynamic_cast<const SphereCollider*>(c)) k.push_back(sp->radius);
+            if (auto* cp = dynamic_cast<const CapsuleCollider*>(c)) k.insert(k.end(), {cp->radius, cp->height});
+        }
+        return k;
+    }
+
+    static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& s) {
+        if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+            const Vector3 half = glm::max(glm::abs(b->size) * s * 0.5f, Vector3(1e-4f));
+            auto shape = std::make_unique<btBoxShape>(ToBt(half));
+            // The default margin would swallow small boxes (cups are a few centimetres).
+            shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+            return shape;
+        }
+        if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
+            return std::make_unique<btSphereShape>(std::max(1e-4f, std::fabs(sp->radius) * std::max({s.x, s.y, s.z})));
+        auto* cp = dynamic_cast<const CapsuleCollider*>(&c);
+        assert(cp && "unknown collider shape");
+        const float r = std::max(1e-4f, std::fabs(cp->radius) * std::max(s.x, s.z));
+        const float h = std::max(0.f, std::fabs(cp->height) * s.y - 2 * r);
+        return std::make_unique<btCapsuleShape>(r, h);
+    }
+
+    btTransform PoseOf(const Entry& e) const {
+        btTransform t(ToBt(e.rot), ToBt(e.pos));
+        if (!e.isBody) t.setOrigin(t.getOrigin() + quatRotate(t.getRotation(), ToBt(e.centerOffset)));
+        return t;
+    }
+
+    // (Re)creates the entry's Bullet object from the components' current settings.
+    void Build(Entry& e) {
+        Vector3 linVel{0}, angVel{0};
+        if (auto* body = e.object ? btRigidBody::upcast(e.object.get()) : nullptr) {
+            linVel = FromBt(body->getLinearVelocity());
+            angVel = FromBt(body->getAngularVelocity());
+        }
+        RemoveFromWorld(e);
+        GameObject* go = e.go.Get();
+        e.key = KeyOf(e);
+        if (!go || e.parts.empty()) return;
+        const Vector3 s = AbsScale(*go);
+        e.layer = go->layer();
+        e.pos = go->transform().position();
+        e.rot = go->transform().rotation();
+        btCollisionShape* root = nullptr;
+        const Collider& first = *e.parts[0].ptr;
+        if (!e.isBody || (e.parts.size() == 1 && first.center == Vector3(0))) {
+            e.shapes.push_back(MakeShape(first, s));
+            root = e.shapes.back().get();
+            e.centerOffset = first.center * s;
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.parts.size()));
+            for (const Part& p : e.parts) {
+                e.shapes.push_back(MakeShape(*p.ptr, s));
+                btTransform local(btQuaternion::getIdentity(), ToBt(p.ptr->center * s));
+                compound->addChildShape(local, e.shapes.back().get());
+            }
+            root = compound.get();
+            e.shapes.push_back(std::move(compound));
+            e.centerOffset = Vector3(0);
+        }
+        e.trigger = !e.isBody && first.isTrigger;
+        const int group = static_cast<int>(1u << e.layer);
+        if (e.isBody) {
+            Rigidbody& rb = *e.rbPtr;
+            const bool kinematic = rb.isKinematic;
+            const float mass = kinematic ? 0.f : std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            if (!kinematic) root->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, root, inertia);
+            info.m_startWorldTransform = PoseOf(e);
+            info.m_friction = kFriction;
+            info.m_rollingFriction = kRollingFriction;
+            info.m_spinningFriction = kRollingFriction;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            if (kinematic) {
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body->setActivationState(DISABLE_DEACTIVATION);
+            } else {
+                if (rb.velocityDirty_) {
+                    linVel = rb.velocity_;
+                    angVel = rb.angularVelocity_;
+                }
+                body->setLinearVelocity(ToBt(linVel));
+                body->setAngularVelocity(ToBt(angVel));
+                rb.velocity_ = linVel;
+                rb.angularVelocity_ = angVel;
+                rb.velocityDirty_ = false;
+            }
+            e.dynamic = !kinematic;
+            e.object = std::move(body);
+            e.object->setUserPointer(&e);
+            e.object->setUserIndex(e.layer);
+            dynamics.addRigidBody(static_cast<btRigidBody*>(e.object.get()), group, -1);
+        } else {
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(root);
+            obj->setWorldTransform(PoseOf(e));
+            obj->setFriction(kFriction);
+            obj->setRollingFriction(kRollingFriction);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            obj->setCollisionFlags(flags);
+            e.dynamic = false;
+            e.object = std::move(obj);
+            e.object->setUserPointer(&e);
+            e.object->setUserIndex(e.layer);
+            dynamics.addCollisionObject(e.object.get(), group, -1);
+        }
+    }
+
+    // Brings one entry up to date with its components and transform. `forStep` also hands the
+    // body's pending forces and velocity changes to Bullet.
+    void Sync(Entry& e, bool forStep) {
+        GameObject* go = e.go.Get();
+        if (!go) return;
+        if (KeyOf(e) != e.key) Build(e);
+        if (!e.object) return;
+        const Vector3 p = go->transform().position();
+        const Quaternion q = go->transform().rotation();
+        const bool moved = p != e.pos || q != e.rot;
+        auto* body = btRigidBody::upcast(e.object.get());
+        if (moved) {
+            e.pos = p;
+            e.rot = q;
+            e.object->setWorldTransform(PoseOf(e));
+            if (e.dynamic && body) {
+                body->setInterpolationWorldTransform(PoseOf(e));
+                body->activate(true);
+            }
+            dynamics.updateSingleAabb(e.object.get());
+        }
+        if (!e.dynamic || !body) return;
+        Rigidbody& rb = *e.rbPtr;
+        if (rb.velocityDirty_) {
+            body->setLinearVelocity(ToBt(rb.velocity_));
+            body->setAngularVelocity(ToBt(rb.angularVelocity_));
+            rb.velocityDirty_ = false;
+        }
+        if (rb.wake_) {
+            body->activate(true);
+            rb.wake_ = false;
+        }
+        if (!forStep) return;
+        body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+        body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
+        if (rb.force_ != Vector3(0)) body->applyCentralForce(ToBt(rb.force_));
+        if (rb.torque_ != Vector3(0)) body->applyTorque(ToBt(rb.torque_));
+        if (rb.angularImpulse_ != Vector3(0)) body->applyTorqueImpulse(ToBt(rb.angularImpulse_));
+        rb.force_ = rb.torque_ = rb.angularImpulse_ = Vector3(0);
+    }
+
+    Vector3 gravity{0, -9.81f, 0};
+
+    void SyncAll(bool forStep) {
+        // Build() never adds or removes entries, so plain iteration is safe.
+        for (auto& e : entries) Sync(*e, forStep);
+    }
+
+    Entry* NewEntry(GameObject& go) {
+        auto e = std::make_unique<Entry>();
+        e->go = &go;
+        e->seq = nextSeq++;
+        entries.push_back(std::move(e));
+        return entries.back().get();
+    }
+
+    void DropEntry(Entry* e) {
+        RemoveFromWorld(*e);
+        if (e->rbPtr) byBody.erase(e->rbPtr);
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const std::unique_ptr<Entry>& p) { return p.get() == e; }),
+                      entries.end());
+    }
+
+    void Add(Collider& c) {
+        if (byCollider.count(&c)) return;
+        Rigidbody* rb = c.isTrigger ? nullptr : c.attachedRigidbody();
+        Entry* e = nullptr;
+        if (rb) {
+            auto it = byBody.find(rb);
+            if (it != byBody.end()) {
+                e = it->second;
+            } else {
+                e = NewEntry(c.gameObject());
+                e->isBody = true;
+                e->rb = rb;
+                e->rbPtr = rb;
+                byBody[rb] = e;
+            }
+        } else {
+            e = NewEntry(c.gameObject());
+        }
+        e->parts.push_back(Part{Ref<Collider>(&c), &c, nextSeq++});
+        byCollider[&c] = e;
+        Build(*e);
+    }
+
+    // Takes a collider out; with `notify`, the other side of each of its trigger pairs is told.
+    void Remove(Collider& c, bool notify) {
+        auto it = byCollider.find(&c);
+        if (it == byCollider.end()) return;
+        Entry* e = it->second;
+        byCollider.erase(it);
+        uint64_t seq = 0;
+        for (auto p = e->parts.begin(); p != e->parts.end(); ++p)
+            if (p->ptr == &c) {
+                seq = p->seq;
+                e->parts.erase(p);
+                break;
+            }
+        if (e->parts.empty())
+            DropEntry(e);
+        else
+            Build(*e);
+        if (!notify) return;
+        std::vector<Ref<Collider>> others;
+        for (auto p = pairs.begin(); p != pairs.end();) {
+            if (p->first.trigger == seq || p->first.other == seq) {
+                others.push_back(p->first.trigger == seq ? p->second.other : p->second.trigger);
+                p = pairs.erase(p);
+            } else {
+                ++p;
+            }
+        }
+        // The collider is still alive here (we are inside its OnDisable or destruction).
+        for (auto& o : others)
+            if (Collider* other = o.Get()) Deliver(other->gameObject(), c, false);
+    }
+
+    // Calls OnTriggerEnter / OnTriggerExit on the enabled components of an active object.
+    static void Deliver(GameObject& go, Collider& other, bool enter) {
+        if (go.isDestroyed() || !go.activeInHierarchy()) return;
+        std::vector<Ref<Component>> targets;
+        for (auto& c : go.components()) targets.emplace_back(c.get());
+        Ref<Collider> otherRef(&other);
+        for (auto& r : targets) {
+            Component* c = r.Get();
+            Collider* o = otherRef.Get();
+            if (!o) return;
+            if (!c || !c->isActiveAndEnabled()) continue;
+            if (enter)
+                c->OnTriggerEnter(*o);
+            else
+                c->OnTriggerExit(*o);
+        }
+    }
+
+    // ---- triggers ----
+
+    struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* self = nullptr;
+        const uint32_t* matrix = nullptr;
+        int mask = kAllLayers;  // for overlap queries
+        bool skipTriggers = true;
+        std::map<uint64_t, const btCollisionObject*> hits;  // seq -> object
+        std::map<uint64_t, int> childOf;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!o || o == self || !EntryOf(o)) return false;
+            if (skipTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+            const int layer = o->getUserIndex();
+            if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
+            if (matrix && !((matrix[self->getUserIndex()] >> layer) & 1u)) return false;
+            if (Entry* mine = EntryOf(self))
+                if (mine->go == EntryOf(o)->go) return false;
+            return true;
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 1e-3f) return 0;
+            const bool firstIsSelf = w0->getCollisionObject() == self;
+            const btCollisionObjectWrapper* w = firstIsSelf ? w1 : w0;
+            int child = firstIsSelf ? index1 : index0;
+            if (child < 0) child = w->m_index;
+            const uint64_t seq = SeqOf(w->getCollisionObject(), child);
+            if (seq && !hits.count(seq)) {
+                hits[seq] = w->getCollisionObject();
+                childOf[seq] = child;
+            }
+            return 0;
+        }
+    };
+
+    void UpdateTriggers() {
+        std::map<PairKey, Pair> now;
+        for (auto& e : entries) {
+            if (!e->trigger || !e->object || e->parts.empty()) continue;
+            OverlapCallback cb;
+            cb.self = e->object.get();
+            cb.matrix = matrix;
+            dynamics.contactTest(e->object.get(), cb);
+            for (auto& [seq, obj] : cb.hits) {
+                Collider* other = ColliderOf(obj, cb.childOf[seq]);
+                if (!other) continue;
+                now.emplace(PairKey{e->parts[0].seq, seq}, Pair{e->parts[0].ref, Ref<Collider>(other)});
+            }
+        }
+        std::vector<std::pair<Pair, bool>> events;  // (pair, entered)
+        for (auto& [k, p] : pairs)
+            if (!now.count(k)) events.emplace_back(p, false);
+        for (auto& [k, p] : now)
+            if (!pairs.count(k)) events.emplace_back(p, true);
+        pairs = std::move(now);
+        for (auto& [p, entered] : events) {
+            Collider* t = p.trigger.Get();
+            Collider* o = p.other.Get();
+            if (!t || !o) continue;
+            Deliver(t->gameObject(), *o, entered);
+            t = p.trigger.Get();
+            o = p.other.Get();
+            if (t && o) Deliver(o->gameObject(), *t, entered);
+        }
+    }
+
+    void Step(float dt) {
+        SyncAll(true);
+        dynamics.stepSimulation(dt, 0, dt);
+        for (auto& e : entries) {
+            if (!e->dynamic || !e->object) continue;
+            GameObject* go = e->go.Get();
+            Rigidbody* rb = e->rb.Get();
+            if (!go || !rb) continue;
+            auto* body = static_cast<btRigidBody*>(e->object.get());
+            const btTransform& t = body->getWorldTransform();
+            go->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+            // Remember what the transform reads back, so only a real move by the game teleports.
+            e->pos = go->transform().position();
+            e->rot = go->transform().rotation();
+            rb->velocity_ = FromBt(body->getLinearVelocity());
+            rb->angularVelocity_ = FromBt(body->getAngularVelocity());
+            rb->sleeping_ = !body->isActive();
+        }
+        dynamics.updateAabbs();
+        UpdateTriggers();
+    }
+};
+
+// ---- the system ----
+
+Physics::Physics(World& world) : impl_(std::make_unique<Impl>(world)) {}
+Physics::~Physics() = default;
+
+void Physics::Add(Collider& c) { impl_->Add(c); }
+void Physics::Remove(Collider& c) { impl_->Remove(c, true); }
+
+void Physics::BodyChanged(Rigidbody& rb) {
+    GameObject& go = rb.gameObject();
+    if (go.isDestroyed() || !go.activeInHierarchy()) return;  // its colliders leave on their own
+    for (Collider* c : go.GetComponents<Collider>()) {
+        if (!impl_->byCollider.count(c)) continue;
+        impl_->Remove(*c, false);  // trigger pairs are kept by collider, so nothing enters or leaves
+        impl_->Add(*c);
+    }
+}
+
+void Physics::OnComponentDestroyed(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) impl_->Remove(*col, true);
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+        auto it = impl_->byBody.find(rb);
+        if (it == impl_->byBody.end()) return;
+        // Its colliders stay (as static ones) while they live.
+        std::vector<Collider*> cols;
+        for (auto& p : it->second->parts)
+            if (Collider* col = p.ref.Get()) cols.push_back(col);
+        for (Collider* col : cols) impl_->Remove(*col, false);
+        for (Collider* col : cols)
+            if (col->isActiveAndEnabled()) impl_->Add(*col);
+    }
+}
+
+void Physics::OnFixedStep(float dt) {
+    impl_->gravity = gravity;
+    impl_->Step(dt);
+}
+
+void Physics::SyncTransforms() { impl_->SyncAll(false); }
+
+int Physics::colliderCount() const { return static_cast<int>(impl_->byCollider.size()); }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    const uint32_t bitA = 1u << a, bitB = 1u << b;
+    if (ignore) {
+        impl_->matrix[a] &= ~bitB;
+        impl_->matrix[b] &= ~bitA;
+    } else {
+        impl_->matrix[a] |= bitB;
+        impl_->matrix[b] |= bitA;
+    }
+    // Existing contact pairs were made under the old matrix: rebuild every object.
+    for (auto& e : impl_->entries) impl_->Build(*e);
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) const {
+    assert(a >= 0 && a < 32 && b >= 0 && b < 32);
+    return !((impl_->matrix[a] >> b) & 1u);
+}
+
+// ---- queries ----
+
+namespace {
+
+bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
+    if (!o || !o->getUserPointer()) return false;
+    if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
+}
+
+// Our own filter decides (Bullet's group/mask test is two-sided); the nearest hit, or all of them
+// without lowering the search distance.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        btVector3 normal;
+    };
+    int layerMask;
+    bool hitTriggers;
+    bool all;
+    std::vector<Hit> hits;
+    RayCallback(int mask, bool triggers, bool collectAll) : layerMask(mask), hitTriggers(triggers), all(collectAll) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Hit h{r.m_collisionObject, child, static_cast<float>(r.m_hitFraction), n};
+        if (all) {
+            hits.push_back(h);
+            return m_closestHitFraction;
+        }
+        hits.assign(1, h);
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        float fraction;
+        btVector3 point, normal;
+    };
+    int layerMask;
+    bool hitTriggers;
+    std::vector<Hit> hits;
+    SweepCallback(int mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask, hitTriggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        hits.push_back({r.m_hitCollisionObject, child, static_cast<float>(r.m_hitFraction), r.m_hitPointLocal, n});
+        return m_closestHitFraction;  // keep looking: every hit along the sweep counts
+    }
+};
+
+void SortHits(std::vector<RaycastHit>& hits, std::vector<uint64_t>& seqs) {
+    std::vector<size_t> order(hits.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (hits[a].distance != hits[b].distance) return hits[a].distance < hits[b].distance;
+        return seqs[a] < seqs[b];
+    });
+    std::vector<RaycastHit> sorted;
+    std::vector<uint64_t> sortedSeqs;
+    for (size_t i : order) {
+        sorted.push_back(hits[i]);
+        sortedSeqs.push_back(seqs[i]);
+    }
+    hits = std::move(sorted);
+    seqs = std::move(sortedSeqs);
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
+    if (autoSyncTransforms) SyncTransforms();
+    if (!(maxDistance > 0)) return false;
+    const float len = QueryLength(maxDistance);
+    const Vector3 dir = glm::normalize(ray.direction);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * len);
+    RayCallback cb(layerMask, queriesHitTriggers, false);
+    impl_->dynamics.rayTest(from, to, cb);
+    if (cb.hits.empty()) return false;
+    const auto& h = cb.hits[0];
+    Collider* c = Impl::ColliderOf(h.object, h.child);
+    if (!c) return false;
+    hit.collider = c;
+    hit.distance = h.fraction * len;
+    hit.point = ray.origin + dir * hit.distance;
+    hit.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());
+    return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    if (autoSyncTransforms) SyncTransforms();
+    std::vector<RaycastHit> out;
+    if (!(maxDistance > 0)) return out;
+    const float len = QueryLength(maxDistance);
+    const Vector3 dir = glm::normalize(ray.direction);
+    RayCallback cb(layerMask, queriesHitTriggers, true);
+    impl_->dynamics.rayTest(ToBt(ray.origin), ToBt(ray.origin + dir * len), cb);
+    std::vector<uint64_t> seqs;
+    for (const auto& h : cb.hits) {
+        Collider* c = Impl::ColliderOf(h.object, h.child);
+        if (!c) continue;
+        RaycastHit r;
+        r.collider = c;
+        r.distance = h.fraction * len;
+        r.point = ray.origin + dir * r.distance;
+        r.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());
+        out.push_back(r);
+        seqs.push_back(Impl::SeqOf(h.object, h.child));
+    }
+    SortHits(out, seqs);  // Bullet reports them in no particular order
+    return out;
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                            const Vector3& direction, const Quaternion& rotation,
+                                            float maxDistance, int layerMask, int maxHits) {
+    if (autoSyncTransforms) SyncTransforms();
+    std::vector<RaycastHit> out;
+    if (maxHits <= 0) return out;
+    const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
+    btBoxShape box(ToBt(half));
+    box.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+    const btTransform start(ToBt(rotation), ToBt(center));
+
+    std::map<uint64_t, RaycastHit> best;  // by collider, its nearest hit
+    // Colliders the box already overlaps where it starts.
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(start);
+    Impl::OverlapCallback overlap;
+    overlap.self = &probe;
+    overlap.mask = layerMask;
+    overlap.skipTriggers = !queriesHitTriggers;
+    impl_->dynamics.contactTest(&probe, overlap);
+    for (auto& [seq, obj] : overlap.hits)
+        if (Collider* c = Impl::ColliderOf(obj, overlap.childOf[seq])) {
+            RaycastHit r;
+            r.collider = c;
+            r.point = center;
+            r.distance = 0;
+            best[seq] = r;
+        }
+
+    const float len = glm::length(direction) > 1e-6f ? QueryLength(maxDistance) : 0.f;
+    if (len > 0) {
+        const Vector3 dir = glm::normalize(direction);
+        const btTransform end(ToBt(rotation), ToBt(center + dir * len));
+        SweepCallback cb(layerMask, queriesHitTriggers);
+        impl_->dynamics.convexSweepTest(&box, start, end, cb, 0);
+        for (const auto& h : cb.hits) {
+            Collider* c = Impl::ColliderOf(h.object, h.child);
+            if (!c) continue;
+            const uint64_t seq = Impl::SeqOf(h.object, h.child);
+            const float d = h.fraction * len;
+            auto it = best.find(seq);
+            if (it != best.end() && it->second.distance <= d) continue;
+            RaycastHit r;
+            r.collider = c;
+            r.distance = d;
+            r.point = FromBt(h.point);
+            r.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());
+            best[seq] = r;
+        }
+    }
+    std::vector<uint64_t> seqs;
+    for (auto& [seq, r] : best) {
+        out.push_back(r);
+        seqs.push_back(seq);
+    }
+    SortHits(out, seqs);
+    if (static_cast<int>(out.size()) > maxHits) out.resize(maxHits);
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& rotation, int layerMask) {
+    if (autoSyncTransforms) SyncTransforms();
+    const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
+    btBoxShape box(ToBt(half));
+    box.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(center)));
+    Impl::OverlapCallback overlap;
+    overlap.self = &probe;
+    overlap.mask = layerMask;
+    overlap.skipTriggers = !queriesHitTriggers;
+    impl_->dynamics.contactTest(&probe, overlap);
+    std::vector<Collider*> out;
+    for (auto& [seq, obj] : overlap.hits)
+        if (Collider* c = Impl::ColliderOf(obj, overlap.childOf[seq])) out.push_back(c);
+    return out;
+}
+
+}  // namespace platform
