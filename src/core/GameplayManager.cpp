@@ -87,8 +87,12 @@ void GameplayManager::LoadGameplayManagerData(const GameplayManagerData& data) {
     currentDay = data.currentDay;
     currentLevel = data.currentLevel;
     totalXP = data.totalXP;
-    const float grown = maxClientsMultiplier * static_cast<float>(currentDay) + static_cast<float>(clientsPerDay);
+    // Growth starts from the scene's value, also when a scene loads a record twice.
+    if (sceneClientsPerDay_ < 0) sceneClientsPerDay_ = clientsPerDay;
+    const float grown =
+        maxClientsMultiplier * static_cast<float>(currentDay) + static_cast<float>(sceneClientsPerDay_);
     // Past the limit the scene's own value stays (it is not raised to the limit).
+    clientsPerDay = sceneClientsPerDay_;
     if (grown != 0.0f && grown <= maxiumumClientsPerDay) clientsPerDay = static_cast<int32_t>(std::floor(grown));
     UpdateUI();
 }

@@ -85,4 +85,5 @@ private:
     void UpdateUI();
     int32_t perfectServes_ = 0;
     bool warnedNoDoor_ = false;
+    int32_t sceneClientsPerDay_ = -1;  // clientsPerDay as the scene gave it, kept at the first load
 };

@@ -1,8 +1,6 @@
 // The deck pool and the spawning of rewards, one deck every spawnDelay seconds.
 #include "economy/MoneyBunchManager.h"
 
-#include <cassert>
-
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 
@@ -17,23 +15,27 @@ void MoneyBunchManager::Awake() { InitDecks(); }
 
 void MoneyBunchManager::InitDecks() {
     spawnedDecks.clear();
+    if (!moneyDeckTemplate) {
+        platform::Log::Error("MoneyBunchManager has no money deck template: rewards are credited without decks");
+        return;
+    }
     for (int i = 0; i < initialSpawnAmount; ++i) AddDeck();
 }
 
-MoneyDeckModel& MoneyBunchManager::AddDeck() {
-    assert(moneyDeckTemplate && "MoneyBunchManager needs a deck template");
+MoneyDeckModel* MoneyBunchManager::AddDeck() {
+    if (!moneyDeckTemplate) return nullptr;
     platform::GameObject* go = gameObject().world().Instantiate(moneyDeckTemplate, &transform());
     MoneyDeckModel model{go, go->GetComponent<MoneyDeckController>()};
     if (!model.moneyDeckController)
         platform::Log::Error("Money deck template \"" + moneyDeckTemplate.name + "\" has no MoneyDeckController");
     go->SetActive(false);
     spawnedDecks.push_back(model);
-    return spawnedDecks.back();
+    return &spawnedDecks.back();
 }
 
-MoneyDeckModel& MoneyBunchManager::GetMoneyDeck() {
+MoneyDeckModel* MoneyBunchManager::GetMoneyDeck() {
     for (MoneyDeckModel& deck : spawnedDecks)
-        if (deck.obj && !deck.obj->activeSelf()) return deck;
+        if (deck.obj && deck.moneyDeckController && !deck.obj->activeSelf()) return &deck;
     return AddDeck();
 }
 
@@ -53,12 +55,17 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
         Vector3 at = current_.pos;
         at.y += 0.5f;
         while (current_.amount > 0) {
-            MoneyDeckModel& deck = GetMoneyDeck();
-            const Vector3 r = gameObject().world().random().InsideUnitSphere();
-            deck.obj->transform().SetPosition(at + r * spawnRadius);
-            deck.obj->SetActive(true);
+            MoneyDeckModel* deck = GetMoneyDeck();
             --current_.amount;
-            if (deck.moneyDeckController) deck.moneyDeckController->InitDeck(current_.moneyValue);
+            if (!deck || !deck->moneyDeckController) {
+                // No deck to show: the pay still reaches the balance.
+                MoneyManager::instance()->AddMoney(current_.moneyValue, true);
+            } else {
+                const Vector3 r = gameObject().world().random().InsideUnitSphere();
+                deck->obj->transform().SetPosition(at + r * spawnRadius);
+                deck->obj->SetActive(true);
+                deck->moneyDeckController->InitDeck(current_.moneyValue);
+            }
             co_await platform::WaitForSeconds(spawnDelay);
         }
         if (waiting_.empty()) break;

@@ -47,8 +47,9 @@ private:
         float moneyValue = 0;
     };
     void InitDecks();
-    MoneyDeckModel& GetMoneyDeck();
-    MoneyDeckModel& AddDeck();
+    /// The first free deck, or a new one; nullptr without a template.
+    MoneyDeckModel* GetMoneyDeck();
+    MoneyDeckModel* AddDeck();
     platform::Task SpawnMoneyDecks(platform::Vector3 pos, int amount, float moneyValue);
 
     std::deque<Reward> waiting_;

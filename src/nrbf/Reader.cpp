@@ -97,7 +97,11 @@ bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& out) {
 bool ValidUtf8(std::string_view s) {
     char32_t cp = 0;
     for (std::size_t i = 0; i < s.size();) {
-        if (!DecodeUtf8(s, i, cp)) return false;
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;  // type and member names are ASCII: skip the decoding for them
+        } else if (!DecodeUtf8(s, i, cp)) {
+            return false;
+        }
     }
     return true;
 }

@@ -6,12 +6,14 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "tween/MyMathUtils.h"
 
 using platform::GameObject;
 using platform::NextFrame;
 using platform::Quaternion;
+using platform::RectTransform;
 using platform::Ref;
 using platform::Task;
 using platform::TaskHandle;
@@ -244,4 +246,71 @@ Task CoroutineUtils::_PingPongOnceTransformScale(Ref<GameObject> target, Vector3
 Task CoroutineUtils::_DelayedAction(std::function<void()> action, float delay) {
     co_await platform::WaitForSeconds(delay);
     if (action) action();
+}
+
+// ---- interface widgets: the widget's transform is the one source of truth for its placement ----
+// The Rect builders are plain functions handing back the transform routine, so no reference to the
+// widget is kept in a task.
+
+Task CoroutineUtils::_MoveRectTransformToTargetPosition(RectTransform& rectTransform, Vector3 targetPosition,
+                                                        float duration, bool useLocalSpace) {
+    return _MoveTransformToTargetPosition(&rectTransform.gameObject(), targetPosition, duration, useLocalSpace);
+}
+
+Task CoroutineUtils::_RotateRectTransformToTargetRotation(RectTransform& rectTransform, Quaternion targetRotation,
+                                                          float duration, bool useLocalSpace) {
+    return _RotateTransformToTargetRotation(&rectTransform.gameObject(), targetRotation, duration, useLocalSpace);
+}
+
+Task CoroutineUtils::_ScaleRectTransformToTargetScale(RectTransform& rectTransform, Vector3 targetScale,
+                                                      float duration) {
+    return _ScaleTransformToTargetScale(&rectTransform.gameObject(), targetScale, duration);
+}
+
+Task CoroutineUtils::_MoveRectTransformAlongBezierCurve(RectTransform& rectTransform, std::vector<Vector3> points,
+                                                        float duration, float curveHeight, bool useLocalSpace) {
+    return _MoveTransformAlongBezierCurve(&rectTransform.gameObject(), std::move(points), duration, curveHeight,
+                                          useLocalSpace);
+}
+
+Task CoroutineUtils::_MoveRectTransformAlongPath(RectTransform& rectTransform, Waypoints waypoints, float duration,
+                                                 bool useLocalSpace) {
+    return _MoveTransformAlongPath(&rectTransform.gameObject(), std::move(waypoints), duration, useLocalSpace);
+}
+
+TaskHandle CoroutineUtils::MoveRectTransformToTargetPosition(RectTransform& rectTransform, Vector3 targetPosition,
+                                                             float duration, bool useLocalSpace) {
+    return Run(_MoveRectTransformToTargetPosition(rectTransform, targetPosition, duration, useLocalSpace),
+               rectTransform.transform());
+}
+
+TaskHandle CoroutineUtils::RotateRectTransformToTargetRotation(RectTransform& rectTransform,
+                                                               Quaternion targetRotation, float duration,
+                                                               bool useLocalSpace) {
+    return Run(_RotateRectTransformToTargetRotation(rectTransform, targetRotation, duration, useLocalSpace),
+               rectTransform.transform());
+}
+
+TaskHandle CoroutineUtils::ScaleRectTransformToTargetScale(RectTransform& rectTransform, Vector3 targetScale,
+                                                           float duration) {
+    return Run(_ScaleRectTransformToTargetScale(rectTransform, targetScale, duration), rectTransform.transform());
+}
+
+TaskHandle CoroutineUtils::MoveRectTransformAlongBezierCurve(RectTransform& rectTransform,
+                                                             const std::vector<Vector3>& points, float duration,
+                                                             float curveHeight, bool useLocalSpace) {
+    return Run(_MoveRectTransformAlongBezierCurve(rectTransform, points, duration, curveHeight, useLocalSpace),
+               rectTransform.transform());
+}
+
+TaskHandle CoroutineUtils::MoveRectTransformAlongPath(RectTransform& rectTransform, Waypoints waypoints,
+                                                      float duration, bool useLocalSpace) {
+    return Run(_MoveRectTransformAlongPath(rectTransform, std::move(waypoints), duration, useLocalSpace),
+               rectTransform.transform());
+}
+
+TaskHandle CoroutineUtils::MoveRectTransformAlongPath(RectTransform& rectTransform, std::vector<Vector3> waypoints,
+                                                      float duration, bool useLocalSpace) {
+    return MoveRectTransformAlongPath(
+        rectTransform, std::make_shared<const std::vector<Vector3>>(std::move(waypoints)), duration, useLocalSpace);
 }

@@ -8,6 +8,9 @@
 // the value for the elapsed time so far, then advances the elapsed time by the frame's delta time; when
 // the time is up the end value is written exactly. A tween ends at its next step, without writing, once
 // its transform's object is gone. The service keeps no state: everything lives in the tasks.
+//
+// The Rect twins tween interface widgets: they act on the widget object's transform (position in screen
+// pixels, rotation, local scale) exactly like the plain routines, not on anchored coordinates.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,6 +20,10 @@
 #include "platform/Math.h"
 #include "platform/Task.h"
 #include "platform/Transform.h"
+
+namespace platform {
+class RectTransform;
+}
 
 class CoroutineUtils : public MonoSingleton<CoroutineUtils> {
 public:
@@ -62,6 +69,24 @@ public:
     /// Calls `action` (may be empty) once after `delay` seconds; never inside this call, even for 0.
     platform::TaskHandle DelayedAction(std::function<void()> action, float delay);
 
+    // ---- the same on interface widgets ----
+    platform::TaskHandle MoveRectTransformToTargetPosition(platform::RectTransform& rectTransform,
+                                                           platform::Vector3 targetPosition, float duration,
+                                                           bool useLocalSpace = false);
+    platform::TaskHandle RotateRectTransformToTargetRotation(platform::RectTransform& rectTransform,
+                                                             platform::Quaternion targetRotation, float duration,
+                                                             bool useLocalSpace = false);
+    platform::TaskHandle ScaleRectTransformToTargetScale(platform::RectTransform& rectTransform,
+                                                         platform::Vector3 targetScale, float duration);
+    platform::TaskHandle MoveRectTransformAlongBezierCurve(platform::RectTransform& rectTransform,
+                                                           const std::vector<platform::Vector3>& points,
+                                                           float duration, float curveHeight, bool useLocalSpace);
+    platform::TaskHandle MoveRectTransformAlongPath(platform::RectTransform& rectTransform, Waypoints waypoints,
+                                                    float duration, bool useLocalSpace);
+    platform::TaskHandle MoveRectTransformAlongPath(platform::RectTransform& rectTransform,
+                                                    std::vector<platform::Vector3> waypoints, float duration,
+                                                    bool useLocalSpace);
+
 private:
     // Routine builders: the routine, not yet started.
     static platform::Task _MoveTransformToTargetPosition(platform::Ref<platform::GameObject> target,
@@ -84,6 +109,19 @@ private:
                                                       platform::Vector3 minScale, platform::Vector3 maxScale,
                                                       float duration);
     static platform::Task _DelayedAction(std::function<void()> action, float delay);
+    static platform::Task _MoveRectTransformToTargetPosition(platform::RectTransform& rectTransform,
+                                                             platform::Vector3 targetPosition, float duration,
+                                                             bool useLocalSpace);
+    static platform::Task _RotateRectTransformToTargetRotation(platform::RectTransform& rectTransform,
+                                                               platform::Quaternion targetRotation, float duration,
+                                                               bool useLocalSpace);
+    static platform::Task _ScaleRectTransformToTargetScale(platform::RectTransform& rectTransform,
+                                                           platform::Vector3 targetScale, float duration);
+    static platform::Task _MoveRectTransformAlongBezierCurve(platform::RectTransform& rectTransform,
+                                                             std::vector<platform::Vector3> points, float duration,
+                                                             float curveHeight, bool useLocalSpace);
+    static platform::Task _MoveRectTransformAlongPath(platform::RectTransform& rectTransform, Waypoints waypoints,
+                                                      float duration, bool useLocalSpace);
 
     /// Starts a tween on the global scheduler, anchored to the object that owns `transform`.
     static platform::TaskHandle Run(platform::Task routine, platform::Transform& transform);

@@ -134,7 +134,24 @@ void MenuManager::InitRecipePanel() {
             recipeUIList.push_back(ui);
         }
         recipeUIList[i]->Init(*recipes[i], nullptr);
+        StackCard(*recipeUIList[i], i);
     }
+    // The holder grows with its cards so that the book scrolls over all of them.
+    if (recipePanelRecipeUIHolder)
+        if (auto* holder = recipePanelRecipeUIHolder->GetComponent<platform::RectTransform>())
+            if (!recipeUIList.empty())
+                if (auto* card = recipeUIList.front()->gameObject().GetComponent<platform::RectTransform>())
+                    holder->SetSizeDelta({holder->sizeDelta().x,
+                                          static_cast<float>(recipeUIList.size()) * (card->sizeDelta().y + kCardGap)});
+}
+
+void MenuManager::StackCard(RecipeUI& card, size_t index) {
+    auto* rect = card.gameObject().GetComponent<platform::RectTransform>();
+    if (!rect) return;
+    const float h = rect->sizeDelta().y;
+    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition({0, -static_cast<float>(index) * (h + kCardGap)});
 }
 
 const MovingSpiteMiddlePosition* MenuManager::GetIngredientUISpriteMiddlePosition(MachineType machineType) const {

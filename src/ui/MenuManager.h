@@ -89,5 +89,8 @@ public:
     platform::Transform* GetCoinCollectTarget() const;
 
 private:
+    static constexpr float kCardGap = 12;  // pixels between two cards of the book
     void FinishDay();
+    /// Places card `index` of the book under the previous one.
+    static void StackCard(RecipeUI& card, size_t index);
 };

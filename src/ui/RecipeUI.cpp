@@ -34,9 +34,16 @@ void RecipeUI::Init(const Recipe& recipe, platform::GameObject* holder) {
             platform::Log::Warning("RecipeUI \"" + gameObject().name + "\" has no ingredient row template");
         return;
     }
+    int index = 0;
     for (IngredientType type : recipe.requiredIngredientTypes) {
         Ingredient* ingredient = IngredientManager::instance()->GetIngredientByType(type);
         platform::GameObject* row = world.Instantiate(recipeIngredientTemplate, &container);
         if (auto* ui = row->GetComponent<RecipeIngredientUI>()) ui->Init(ingredient);
+        // Rows side by side from the container's left edge.
+        if (auto* rect = row->GetComponent<platform::RectTransform>()) {
+            rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+            rect->SetPivot({0, 0.5f});
+            rect->SetAnchoredPosition({static_cast<float>(index++) * rect->sizeDelta().x, 0});
+        }
     }
 }

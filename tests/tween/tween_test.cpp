@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/Ui.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "tween/MyMathUtils.h"
@@ -275,4 +276,57 @@ TEST_F(Tweens, TweensOutliveTheServiceObjectAndTheServiceIsRebuiltPerScene) {
     testing_support::StepFrames(world, 4, kFrame);
     EXPECT_EQ(cupTransform().position(), Vector3(12, 0, 0));
     EXPECT_FALSE(IsTaskRunning(h));
+}
+
+TEST_F(Tweens, RectTwinsMoveTheWidgetTransformStepForStepLikeThePlainRoutines) {
+    // A widget and a plain object side by side under the same shifted, scaled parent.
+    GameObject* panel = world.CreateObject("Panel");
+    panel->AddComponent<RectTransform>();
+    panel->transform().SetLocalPosition({270, 480, 0});
+    panel->transform().SetLocalScale(Vector3(2));
+    const std::vector<Vector3> arc{{0, 0, 0}, {0, 50, 0}, {80, 50, 0}, {80, 0, 0}};
+    const std::vector<Vector3> path{{300, 500, 0}, {340, 500, 0}, {340, 560, 0}};
+    using Start = std::function<TaskHandle(Transform&)>;
+    using StartRect = std::function<TaskHandle(RectTransform&)>;
+    struct Case {
+        const char* name;
+        StartRect twin;
+        Start plain;
+    };
+    const Case cases[] = {
+        {"move", [&](RectTransform& r) { return tweens->MoveRectTransformToTargetPosition(r, {370, 580, 0}, 1.f); },
+         [&](Transform& t) { return tweens->MoveTransformToTargetPosition(t, {370, 580, 0}, 1.f); }},
+        {"rotate",
+         [&](RectTransform& r) { return tweens->RotateRectTransformToTargetRotation(r, Euler({0, 0, -90}), 1.f, true); },
+         [&](Transform& t) { return tweens->RotateTransformToTargetRotation(t, Euler({0, 0, -90}), 1.f, true); }},
+        {"scale", [&](RectTransform& r) { return tweens->ScaleRectTransformToTargetScale(r, Vector3(0.5f), 1.f); },
+         [&](Transform& t) { return tweens->ScaleTransformToTargetScale(t, Vector3(0.5f), 1.f); }},
+        {"bezier",
+         [&](RectTransform& r) { return tweens->MoveRectTransformAlongBezierCurve(r, arc, 1.f, 30.f, true); },
+         [&](Transform& t) { return tweens->MoveTransformAlongBezierCurve(t, arc, 1.f, 30.f, true); }},
+        {"path", [&](RectTransform& r) { return tweens->MoveRectTransformAlongPath(r, path, 1.f, false); },
+         [&](Transform& t) { return tweens->MoveTransformAlongPath(t, path, 1.f, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* icon = world.CreateObject("Icon", &panel->transform());
+        auto* rect = icon->AddComponent<RectTransform>();
+        GameObject* twin = world.CreateObject("Twin", &panel->transform());
+        icon->transform().SetLocalPosition({10, 20, 0});
+        twin->transform().SetLocalPosition({10, 20, 0});
+        const TaskHandle a = c.twin(*rect);
+        const TaskHandle b = c.plain(twin->transform());
+        for (int k = 0; k < 6; ++k) {
+            ExpectNear(icon->transform().position(), twin->transform().position(), 1e-3f);
+            EXPECT_NEAR(Angle(icon->transform().rotation(), twin->transform().rotation()), 0.f, 1e-3f);
+            ExpectNear(icon->transform().localScale(), twin->transform().localScale());
+            EXPECT_EQ(IsTaskRunning(a), IsTaskRunning(b));
+            world.Step(kFrame);
+        }
+        EXPECT_FALSE(IsTaskRunning(a));
+        const Transform& done = icon->transform();
+        EXPECT_TRUE(done.localPosition() != Vector3(10, 20, 0) || done.localRotation() != Quaternion(1, 0, 0, 0) ||
+                    done.localScale() != Vector3(1))
+            << "the widget did not change";
+    }
 }

@@ -31,45 +31,84 @@ std::int32_t ListCapacity(std::size_t count) {
 
 namespace {
 
+std::shared_ptr<const ClassInfo> MakeClass(std::string name, std::string library,
+                                           std::vector<std::pair<std::string, TypeInfo>> members) {
+    auto info = std::make_shared<ClassInfo>();
+    info->name = std::move(name);
+    info->library = std::move(library);
+    for (auto& [member, type] : members) {
+        info->memberNames.push_back(member);
+        info->memberTypes.push_back(std::move(type));
+    }
+    return info;
+}
+
+}  // namespace
+
+SaveClasses::SaveClasses(const SaveNames& names) {
+    auto classType = [&](std::string_view shortName) { return TypeInfo::Class(names.TypeName(shortName), names.library); };
+    const TypeInfo int32 = TypeInfo::Of(PrimitiveType::Int32);
+    const TypeInfo boolean = TypeInfo::Of(PrimitiveType::Boolean);
+    const TypeInfo single = TypeInfo::Of(PrimitiveType::Single);
+    gameData = MakeClass(names.TypeName("GameData"), names.library,
+                         {{"money", single},
+                          {"moneyMultiplier", single},
+                          {"recipData", TypeInfo::SystemClass(names.ListName("RecipeData"))},
+                          {"ingredientData", TypeInfo::SystemClass(names.ListName("IngredientData"))},
+                          {"customerManagerData", classType("CustomerManagerData")},
+                          {"gameplayManagerData", classType("GameplayManagerData")},
+                          {"currentUpgradeSteps", int32},
+                          {"currentGameExperience", single}});
+    recipe = MakeClass(names.TypeName("RecipeData"), names.library,
+                       {{"recipeID", int32}, {"isUnlocked", boolean}, {"ReciepTutorialFinished", boolean}});
+    ingredient = MakeClass(names.TypeName("IngredientData"), names.library,
+                           {{"ingredientType", classType("IngredientType")}, {"ingredientAmount", int32}});
+    ingredientType = MakeClass(names.TypeName("IngredientType"), names.library, {{"value__", int32}});
+    customers = MakeClass(names.TypeName("CustomerManagerData"), names.library,
+                          {{"routeOneUnlockedData", boolean}, {"routeTwoUnlockedData", boolean}});
+    gameplay = MakeClass(names.TypeName("GameplayManagerData"), names.library,
+                         {{"currentDay", int32}, {"currentLevel", int32}, {"totalXP", int32}});
+    // Lists live in the core library: no library of their own; their arrays are in ours.
+    recipeList = MakeClass(names.ListName("RecipeData"), "",
+                           {{"_items", TypeInfo::Class(names.TypeName("RecipeData") + "[]", names.library)},
+                            {"_size", int32},
+                            {"_version", int32}});
+    ingredientList = MakeClass(names.ListName("IngredientData"), "",
+                               {{"_items", TypeInfo::Class(names.TypeName("IngredientData") + "[]", names.library)},
+                                {"_size", int32},
+                                {"_version", int32}});
+    recipeElement = classType("RecipeData");
+    ingredientElement = classType("IngredientData");
+}
+
+namespace {
+
 class GraphBuilder {
 public:
-    explicit GraphBuilder(const SaveNames& names) : names_(names) {}
+    explicit GraphBuilder(const SaveClasses& classes) : classes_(classes) {}
 
     Graph Build(const GameData& data) {
         graph_.rootId = NewId();
-        auto root = Class(names_.TypeName("GameData"),
-                          {{"money", TypeInfo::Of(PrimitiveType::Single)},
-                           {"moneyMultiplier", TypeInfo::Of(PrimitiveType::Single)},
-                           {"recipData", TypeInfo::SystemClass(names_.ListName("RecipeData"))},
-                           {"ingredientData", TypeInfo::SystemClass(names_.ListName("IngredientData"))},
-                           {"customerManagerData", ClassType("CustomerManagerData")},
-                           {"gameplayManagerData", ClassType("GameplayManagerData")},
-                           {"currentUpgradeSteps", TypeInfo::Of(PrimitiveType::Int32)},
-                           {"currentGameExperience", TypeInfo::Of(PrimitiveType::Single)}});
         Value recipes = Null{};
-        if (data.recipData) recipes = List("RecipeData", *data.recipData, [this](const RecipeData& r) { return Recipe(r); });
+        if (data.recipData) {
+            recipes = List(classes_.recipeList, classes_.recipeElement, *data.recipData, [this](const RecipeData& r) {
+                return Add(classes_.recipe, {r.recipeID, r.isUnlocked, r.ReciepTutorialFinished});
+            });
+        }
         Value ingredients = Null{};
         if (data.ingredientData) {
-            ingredients = List("IngredientData", *data.ingredientData, [this](const IngredientData& i) { return Ingredient(i); });
+            ingredients = List(classes_.ingredientList, classes_.ingredientElement, *data.ingredientData, [this](const IngredientData& i) {
+                // The enum value is boxed: a value-type record holding the number.
+                Value type = Add(classes_.ingredientType, {static_cast<std::int32_t>(i.ingredientType)}, true);
+                return Add(classes_.ingredient, {type, i.ingredientAmount});
+            });
         }
         Value customers = Null{};
-        if (data.customerManagerData) {
-            auto info = Class(names_.TypeName("CustomerManagerData"),
-                              {{"routeOneUnlockedData", TypeInfo::Of(PrimitiveType::Boolean)},
-                               {"routeTwoUnlockedData", TypeInfo::Of(PrimitiveType::Boolean)}});
-            customers = Add(info, {data.customerManagerData->routeOneUnlockedData, data.customerManagerData->routeTwoUnlockedData});
-        }
+        if (const auto& c = data.customerManagerData) customers = Add(classes_.customers, {c->routeOneUnlockedData, c->routeTwoUnlockedData});
         Value gameplay = Null{};
-        if (data.gameplayManagerData) {
-            auto info = Class(names_.TypeName("GameplayManagerData"),
-                              {{"currentDay", TypeInfo::Of(PrimitiveType::Int32)},
-                               {"currentLevel", TypeInfo::Of(PrimitiveType::Int32)},
-                               {"totalXP", TypeInfo::Of(PrimitiveType::Int32)}});
-            const GameplayManagerData& g = *data.gameplayManagerData;
-            gameplay = Add(info, {g.currentDay, g.currentLevel, g.totalXP});
-        }
+        if (const auto& g = data.gameplayManagerData) gameplay = Add(classes_.gameplay, {g->currentDay, g->currentLevel, g->totalXP});
         ClassObject body;
-        body.info = root;
+        body.info = classes_.gameData;
         body.values = {data.money,   data.moneyMultiplier, recipes, ingredients, customers, gameplay,
                        data.currentUpgradeSteps, data.currentGameExperience};
         graph_.objects[graph_.rootId].body = std::move(body);
@@ -77,81 +116,44 @@ public:
     }
 
 private:
-    const SaveNames& names_;
+    const SaveClasses& classes_;
     Graph graph_;
     std::int32_t nextId_ = 1;
-    std::map<std::string, std::shared_ptr<const ClassInfo>> classes_;
 
     std::int32_t NewId() { return nextId_++; }
 
-    TypeInfo ClassType(std::string_view shortName) const { return TypeInfo::Class(names_.TypeName(shortName), names_.library); }
-
-    // One shared ClassInfo per class name, so the writer reuses its metadata.
-    std::shared_ptr<const ClassInfo> Class(const std::string& name, std::vector<std::pair<std::string, TypeInfo>> members,
-                                           bool system = false) {
-        auto& slot = classes_[name];
-        if (!slot) {
-            auto info = std::make_shared<ClassInfo>();
-            info->name = name;
-            info->library = system ? std::string() : names_.library;
-            for (auto& [member, type] : members) {
-                info->memberNames.push_back(member);
-                info->memberTypes.push_back(std::move(type));
-            }
-            slot = std::move(info);
-        }
-        return slot;
-    }
-
-    Value Add(std::shared_ptr<const ClassInfo> info, std::vector<Value> values, bool valueType = false) {
+    Value Add(const std::shared_ptr<const ClassInfo>& info, std::vector<Value> values, bool valueType = false) {
         std::int32_t id = NewId();
         ClassObject body;
-        body.info = std::move(info);
+        body.info = info;
         body.values = std::move(values);
         body.valueType = valueType;
-        graph_.objects[id].body = std::move(body);
+        graph_.objects.emplace_hint(graph_.objects.end(), id, Object{std::move(body), 0});
         return ObjectRef{id};
-    }
-
-    Value Recipe(const RecipeData& r) {
-        auto info = Class(names_.TypeName("RecipeData"), {{"recipeID", TypeInfo::Of(PrimitiveType::Int32)},
-                                                          {"isUnlocked", TypeInfo::Of(PrimitiveType::Boolean)},
-                                                          {"ReciepTutorialFinished", TypeInfo::Of(PrimitiveType::Boolean)}});
-        return Add(info, {r.recipeID, r.isUnlocked, r.ReciepTutorialFinished});
-    }
-
-    Value Ingredient(const IngredientData& i) {
-        auto enumInfo = Class(names_.TypeName("IngredientType"), {{"value__", TypeInfo::Of(PrimitiveType::Int32)}});
-        Value type = Add(enumInfo, {static_cast<std::int32_t>(i.ingredientType)}, true);
-        auto info = Class(names_.TypeName("IngredientData"),
-                          {{"ingredientType", ClassType("IngredientType")}, {"ingredientAmount", TypeInfo::Of(PrimitiveType::Int32)}});
-        return Add(info, {type, i.ingredientAmount});
     }
 
     // A generic list as the core library lays it out: the backing array (capacity long, the
     // slots past the count null), the count, and the change counter (one change per addition).
     template <class T, class MakeItem>
-    Value List(std::string_view shortName, const std::vector<T>& items, MakeItem makeItem) {
+    Value List(const std::shared_ptr<const ClassInfo>& list, const TypeInfo& element, const std::vector<T>& items, MakeItem makeItem) {
         nrbf::ArrayObject array;
         array.record = nrbf::ArrayRecord::Binary;
-        array.element = ClassType(shortName);
+        array.element = element;
+        array.items.reserve(static_cast<std::size_t>(ListCapacity(items.size())));
         for (const T& item : items) array.items.push_back(makeItem(item));
         array.items.resize(static_cast<std::size_t>(ListCapacity(items.size())), Null{});
         std::int32_t arrayId = NewId();
-        graph_.objects[arrayId].body = std::move(array);
-        auto info = Class(names_.ListName(shortName),
-                          {{"_items", TypeInfo::Class(names_.TypeName(shortName) + "[]", names_.library)},
-                           {"_size", TypeInfo::Of(PrimitiveType::Int32)},
-                           {"_version", TypeInfo::Of(PrimitiveType::Int32)}},
-                          true);
+        graph_.objects.emplace_hint(graph_.objects.end(), arrayId, Object{std::move(array), 0});
         auto count = static_cast<std::int32_t>(items.size());
-        return Add(info, {ObjectRef{arrayId}, count, count});
+        return Add(list, {ObjectRef{arrayId}, count, count});
     }
 };
 
 }  // namespace
 
-Graph ToGraph(const GameData& data, const SaveNames& names) { return GraphBuilder(names).Build(data); }
+Graph ToGraph(const GameData& data, const SaveClasses& classes) { return GraphBuilder(classes).Build(data); }
+
+Graph ToGraph(const GameData& data, const SaveNames& names) { return ToGraph(data, SaveClasses(names)); }
 
 // ---------------------------------------------------------------------------------------------
 // Reading

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,17 @@ namespace save {
 /// Capacity of a list after `count` additions to a new list: 0, then 4, doubling when full.
 std::int32_t ListCapacity(std::size_t count);
 
+/// The metadata of the save classes under one set of names; made once, shared by every graph.
+struct SaveClasses {
+    explicit SaveClasses(const SaveNames& names);
+
+    std::shared_ptr<const nrbf::ClassInfo> gameData, recipe, ingredient, ingredientType, customers, gameplay;
+    std::shared_ptr<const nrbf::ClassInfo> recipeList, ingredientList;  // the core library's generic lists
+    nrbf::TypeInfo recipeElement, ingredientElement;                    // their arrays' element types
+};
+
 /// The graph of a save file holding `data`.
+nrbf::Graph ToGraph(const GameData& data, const SaveClasses& classes);
 nrbf::Graph ToGraph(const GameData& data, const SaveNames& names = {});
 
 struct MappedGameData {

@@ -9,8 +9,10 @@
 
 namespace save {
 
+SaveCodec::SaveCodec(SaveNames names) : names_(std::move(names)), classes_(std::make_shared<SaveClasses>(names_)) {}
+
 std::vector<std::uint8_t> SaveCodec::Encode(const GameData& data) const {
-    auto bytes = nrbf::Write(ToGraph(data, names_));
+    auto bytes = nrbf::Write(ToGraph(data, *classes_));
     // The graph is built here, so a failure is a bug in the mapping, not bad data.
     assert(bytes.ok());
     if (!bytes.ok()) return {};

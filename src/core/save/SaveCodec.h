@@ -1,6 +1,7 @@
 // GameData to the bytes of a save file and back.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace save {
 
+struct SaveClasses;
+
 struct DecodedSave {
     GameData data;
     std::vector<std::string> warnings;  // members that were missing and took their defaults
@@ -18,7 +21,7 @@ struct DecodedSave {
 
 class SaveCodec {
 public:
-    explicit SaveCodec(SaveNames names = {}) : names_(std::move(names)) {}
+    explicit SaveCodec(SaveNames names = {});
 
     /// The file content for `data`: the same data always gives the same bytes.
     std::vector<std::uint8_t> Encode(const GameData& data) const;
@@ -30,6 +33,7 @@ public:
 
 private:
     SaveNames names_;
+    std::shared_ptr<const SaveClasses> classes_;
 };
 
 }  // namespace save

@@ -1,0 +1,52 @@
+// Placing cups on holders, and the serving holder's offer to the waiting customer.
+#include "cups/CupHolder.h"
+
+#include "cups/CupController.h"
+#include "cups/CupControllerManager.h"
+#include "cups/CupLinks.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+bool CupHolder::TryToPlaceCup(CupController& cupController) {
+    if (isOccupied) return false;
+    if (cupHolderType == CupHolderType::ServingHolder &&
+        (cupController.isServed || cupController.GetCupIngredients().empty()))
+        return false;
+
+    if (CupHolder* previous = cupController.currCupHolder.Get())
+        if (previous->isOccupied) previous->RemoveCup();
+
+    currentCupController = &cupController;
+    cupController.transform().SetPosition(transform().position());
+    cupController.transform().SetLocalEulerAngles({0, 0, 0});
+    isOccupied = true;
+    cupController.currCupHolder = this;
+
+    CupControllerManager::instance()->TryToSpawnRandomCup();
+    return true;
+}
+
+void CupHolder::RemoveCup() {
+    if (!isOccupied) return;
+    isOccupied = false;
+    currentCupController.Reset();
+}
+
+void CupHolder::Update() {
+    CupController* cup = currentCupController.Get();
+    if (!cup || !isOccupied || cupHolderType != CupHolderType::ServingHolder || routeIndex == -1 || cup->isServed)
+        return;
+    const bool served = cup_links::TryToServeClient(routeIndex, *cup);
+    cup->isServed = served;
+    if (served) {
+        platform::Log::Debug("Did serve the Customer with \n" + cup->GetCupIngredientsToString());
+        return;
+    }
+    // Offered again every frame until someone takes it; the line says so once a second.
+    const double now = gameObject().world().time();
+    if (now - lastNoClientLog_ >= kNoClientLogInterval) {
+        lastNoClientLog_ = now;
+        platform::Log::Debug("There is no client to serve");
+    }
+}

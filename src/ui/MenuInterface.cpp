@@ -1,0 +1,250 @@
+// The screen interface of the play scene, built in code.
+#include "ui/MenuInterface.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "ui/AutoSizeScrollContainer.h"
+#include "ui/SafeArea.h"
+
+using platform::Color;
+using platform::GameObject;
+using platform::RectTransform;
+using platform::Vector2;
+
+namespace {
+
+const Color kPanelShade{0.08f, 0.06f, 0.05f, 0.75f};
+const Color kCardColor{0.98f, 0.94f, 0.86f, 1};
+const Color kButtonColor{0.86f, 0.45f, 0.2f, 1};
+const Color kInk{0.18f, 0.12f, 0.08f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+/// A widget object under `parent`: anchors, pivot, anchored position and size.
+GameObject* Widget(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchorMin,
+                   Vector2 anchorMax, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    GameObject* go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return go;
+}
+
+/// A full-size child of `parent` (a panel).
+GameObject* Stretched(platform::World& world, const std::string& name, GameObject* parent) {
+    return Widget(world, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
+platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite = "", bool raycast = false) {
+    auto* image = go->AddComponent<platform::Image>();
+    image->color = color;
+    image->sprite = sprite;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+platform::Text* AddText(GameObject* go, const std::string& text, float fontSize, Color color = kInk,
+                        platform::TextAlignment alignment = platform::TextAlignment::Center, bool bold = false) {
+    auto* label = go->AddComponent<platform::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->bold = bold;
+    return label;
+}
+
+platform::Text* Label(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
+                      Vector2 position, Vector2 size, const std::string& text, float fontSize, Color color = kInk,
+                      platform::TextAlignment alignment = platform::TextAlignment::Center, bool bold = false) {
+    GameObject* go = Widget(world, name, parent, anchor, anchor, position, size);
+    return AddText(go, text, fontSize, color, alignment, bold);
+}
+
+/// A button with a coloured image and a caption; `onClick` is wired at once.
+platform::Button* MakeButton(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
+                             Vector2 position, Vector2 size, const std::string& caption,
+                             std::function<void()> onClick) {
+    GameObject* go = Widget(world, name, parent, anchor, anchor, position, size);
+    AddImage(go, kButtonColor, "rounded", true);
+    auto* button = go->AddComponent<platform::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    GameObject* text = Stretched(world, name + "Caption", go);
+    AddText(text, caption, size.y * 0.45f, kWhite, platform::TextAlignment::Center, true);
+    return button;
+}
+
+}  // namespace
+
+platform::Template RecipeIngredientRowTemplate() {
+    return {"RecipeIngredientRow", [](platform::World& world) {
+                GameObject* row = world.CreateObject("RecipeIngredientRow");
+                auto* rect = row->AddComponent<RectTransform>();
+                rect->SetSizeDelta({110, 36});
+                auto* ui = row->AddComponent<RecipeIngredientUI>();
+                GameObject* icon = Widget(world, "Icon", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {32, 32});
+                ui->iconImage = AddImage(icon, kWhite);
+                GameObject* name = Widget(world, "Name", row, {0, 0.5f}, {0, 0.5f}, {40, 0}, {70, 32}, {0, 0.5f});
+                ui->ingredientNameText = AddText(name, "", 16, kInk, platform::TextAlignment::Left);
+                return row;
+            }};
+}
+
+platform::Template RecipeCardTemplate() {
+    return {"RecipeCard", [](platform::World& world) {
+                GameObject* card = world.CreateObject("RecipeCard");
+                auto* rect = card->AddComponent<RectTransform>();
+                rect->SetSizeDelta({460, 190});
+                AddImage(card, kCardColor, "rounded");
+                auto* ui = card->AddComponent<RecipeUI>();
+                GameObject* icon = Widget(world, "Icon", card, {0, 1}, {0, 1}, {70, -70}, {110, 110});
+                ui->iconImage = AddImage(icon, kWhite);
+                GameObject* name = Widget(world, "Name", card, {0, 1}, {0, 1}, {140, -30}, {300, 40}, {0, 0.5f});
+                ui->recipeNameText = AddText(name, "", 28, kInk, platform::TextAlignment::Left, true);
+                GameObject* description =
+                    Widget(world, "Description", card, {0, 1}, {0, 1}, {140, -70}, {300, 40}, {0, 0.5f});
+                ui->recipeDescriptionText = AddText(description, "", 18, kInk, platform::TextAlignment::Left);
+                // Rows side by side under the text, four per card width.
+                GameObject* rows = Widget(world, "Ingredients", card, {0, 0}, {0, 0}, {140, 20}, {300, 60}, {0, 0});
+                ui->ingredientsContainer = rows;
+                ui->recipeIngredientTemplate = RecipeIngredientRowTemplate();
+                return card;
+            }};
+}
+
+MenuInterface BuildMenuInterface(platform::World& world) {
+    MenuInterface out;
+    world.BeginBuild();
+    GameObject* root = world.CreateObject("MenuCanvas");
+    root->AddComponent<RectTransform>();
+    out.canvas = root->AddComponent<platform::Canvas>();
+    MenuManager* menu = root->AddComponent<MenuManager>();
+    out.menu = menu;
+    platform::Ref<MenuManager> self = menu;
+    auto call = [self](void (MenuManager::*op)()) {
+        return [self, op] {
+            if (self) (self.Get()->*op)();
+        };
+    };
+
+    GameObject* safe = Stretched(world, "SafeArea", root);
+    safe->AddComponent<SafeArea>();
+
+    // ---- menu ----
+    GameObject* menuPanel = Stretched(world, "MenuPanel", safe);
+    AddImage(menuPanel, kPanelShade);
+    Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, "Brewline", 72, kWhite,
+          platform::TextAlignment::Center, true);
+    Label(world, "Subtitle", menuPanel, {0.5f, 0.5f}, {0, 90}, {480, 40}, "Serve the morning rush", 26, kWhite);
+    out.playButton = MakeButton(world, "PlayButton", menuPanel, {0.5f, 0.5f}, {0, -60}, {240, 80}, "Play",
+                                call(&MenuManager::PlayGame));
+    menu->menuPanel = menuPanel;
+
+    // ---- play HUD ----
+    GameObject* hud = Stretched(world, "GamePlayPanel", safe);
+    menu->gamePlayPanel = hud;
+    GameObject* moneyBack = Widget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {95, -40}, {170, 56});
+    AddImage(moneyBack, kPanelShade, "rounded");
+    GameObject* moneyIcon = Widget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {38, -40}, {48, 48});
+    AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, "banknote");
+    menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();
+    menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {120, -40}, {110, 44}, "0", 30, kWhite,
+                            platform::TextAlignment::Left, true);
+
+    GameObject* xp = Widget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {0, -34}, {180, 22});
+    AddImage(xp, kPanelShade, "rounded");
+    GameObject* fill = Widget(world, "Fill", xp, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    AddImage(fill, {0.98f, 0.78f, 0.2f, 1}, "rounded");
+    auto* slider = xp->AddComponent<platform::Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    menu->levelSlider = slider;
+    menu->currentLevelText = Label(world, "CurrentLevelText", hud, {0.5f, 1}, {-112, -34}, {40, 40}, "1", 26,
+                                   kWhite, platform::TextAlignment::Center, true);
+    menu->nextLevelText = Label(world, "NextLevelText", hud, {0.5f, 1}, {112, -34}, {40, 40}, "2", 26, kWhite,
+                                platform::TextAlignment::Center, true);
+    menu->xpText = Label(world, "XpText", hud, {0.5f, 1}, {0, -62}, {180, 26}, "0 / 1000", 18, kWhite);
+
+    menu->dayText = Label(world, "DayText", hud, {1, 1}, {-70, -30}, {130, 36}, "Day: 0", 26, kWhite,
+                          platform::TextAlignment::Center, true);
+    GameObject* dial = Widget(world, "DayDial", hud, {1, 1}, {1, 1}, {-70, -80}, {56, 56});
+    AddImage(dial, {0.98f, 0.86f, 0.5f, 1}, "sun-dial");
+    GameObject* cursor = Widget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 26}, {0.5f, 0});
+    AddImage(cursor, kInk);
+    menu->dayCursor = cursor->GetComponent<RectTransform>();
+    menu->morningCursorRotation = {0, 0, 90};   // pointing left at dawn
+    menu->eavningCursorRotation = {0, 0, -90};  // pointing right at dusk
+
+    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -110}, {100, 44}, "Recipes",
+                                      [self] {
+                                          if (self) self->ToggleRecipePanel(true);
+                                      });
+
+    // ---- day over ----
+    GameObject* gameOver = Stretched(world, "GameOverPanel", safe);
+    AddImage(gameOver, kPanelShade);
+    Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, "Shop closed", 56, kWhite,
+          platform::TextAlignment::Center, true);
+    out.gameOverReplayButton = MakeButton(world, "ReplayButton", gameOver, {0.5f, 0.5f}, {0, -40}, {240, 80},
+                                          "Try again", call(&MenuManager::ReplayLevel));
+    menu->gameOverPanel = gameOver;
+
+    // ---- day finished ----
+    GameObject* finished = Stretched(world, "GameFinishedPanel", safe);
+    AddImage(finished, kPanelShade);
+    Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, "Day complete!", 56, kWhite,
+          platform::TextAlignment::Center, true);
+    out.nextButton = MakeButton(world, "NextButton", finished, {0.5f, 0.5f}, {0, 0}, {240, 80}, "Next day",
+                                call(&MenuManager::NextLevel));
+    out.replayButton = MakeButton(world, "ReplayButton", finished, {0.5f, 0.5f}, {0, -100}, {240, 70}, "Replay",
+                                  call(&MenuManager::ReplayLevel));
+    menu->gameFinishedPanel = finished;
+
+    // ---- recipe book ----
+    GameObject* book = Stretched(world, "RecipePanel", safe);
+    AddImage(book, kPanelShade, "", true);  // takes the taps meant for the counter behind it
+    Label(world, "Title", book, {0.5f, 1}, {0, -60}, {480, 60}, "Recipes", 44, kWhite,
+          platform::TextAlignment::Center, true);
+    GameObject* view = Widget(world, "Scroll", book, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {480, 720});
+    AddImage(view, {0, 0, 0, 0.2f}, "", true);
+    GameObject* content = Widget(world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* scroll = view->AddComponent<platform::ScrollRect>();
+    scroll->content = content->GetComponent<RectTransform>();
+    out.recipeScroll = scroll;
+    auto* autoTop = book->AddComponent<AutoSizeScrollContainer>();
+    autoTop->scrollRect = scroll;
+    out.recipeBookCloseButton = MakeButton(world, "CloseButton", book, {0.5f, 0}, {0, 60}, {200, 64}, "Close",
+                                           [self] {
+                                               if (self) self->ToggleRecipePanel(false);
+                                           });
+    menu->recipePanel = book;
+    menu->recipePanelRecipeUIHolder = content;
+    menu->recipeUI = RecipeCardTemplate();
+    book->SetActive(false);
+
+    // ---- unlocked-recipe pop-up ----
+    GameObject* popUp = Stretched(world, "UnlockedRecipePopUp", safe);
+    AddImage(popUp, kPanelShade, "", true);
+    Label(world, "Title", popUp, {0.5f, 0.5f}, {0, 170}, {480, 50}, "New recipe!", 40, kWhite,
+          platform::TextAlignment::Center, true);
+    GameObject* card = world.Instantiate(RecipeCardTemplate(), &popUp->transform());
+    card->GetComponent<RectTransform>()->SetAnchoredPosition({0, 20});
+    menu->popUpRecipeUI = card->GetComponent<RecipeUI>();
+    menu->popUpIngredientHolder = card->transform().Find("Ingredients") ? &card->transform().Find("Ingredients")->gameObject()
+                                                                        : nullptr;
+    out.popUpCloseButton = MakeButton(world, "CloseButton", popUp, {0.5f, 0.5f}, {0, -140}, {200, 64}, "Got it",
+                                      call(&MenuManager::DisableUnlockedRecipePopUp));
+    menu->popUpRecipeUIHolder = popUp;
+    popUp->SetActive(false);
+
+    // Until the day starts only the menu shows.
+    hud->SetActive(false);
+    gameOver->SetActive(false);
+    finished->SetActive(false);
+
+    GameObject* collect = world.CreateObject("MoneyCollectPoint");
+    menu->moneyCollectTr = collect;
+    world.EndBuild();
+    return out;
+}

@@ -1,0 +1,191 @@
+// Progression and rewards: the pay of a serve, experience and levels, customers per day, the door.
+#include <gtest/gtest.h>
+
+#include "core/CoreLinks.h"
+#include "core/GameplayManager.h"
+#include "core/TextResources.h"
+#include "support/support.h"
+#include "tween/CoroutineUtils.h"
+
+using namespace platform;
+using testing_support::StepSeconds;
+
+namespace {
+
+struct Reward {
+    Vector3 position;
+    int decks;
+    float deckValue;
+};
+
+// A play scene with just the progression manager, its serving holder, and recorders for the
+// money decks and the displays.
+struct GameplayFixture {
+    World world;
+    GameplayManager* gameplay = nullptr;
+    GameObject* holder = nullptr;
+    std::vector<Reward> rewards;
+    std::vector<float> dayProgress;
+    struct Xp {
+        float slider;
+        int level, xp, maxXp, day;
+    };
+    std::vector<Xp> xpShown;
+
+    GameplayFixture() {
+        auto& l = core_links::links();
+        l.initMoneyBunch = [this](Vector3 p, int n, float v) { rewards.push_back({p, n, v}); };
+        l.updateCustomerUI = [this](float f) { dayProgress.push_back(f); };
+        l.updateXPUI = [this](float s, int lv, int xp, int mx, int d) { xpShown.push_back({s, lv, xp, mx, d}); };
+        gameplay = world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+        holder = world.CreateObject("Serving holder");
+        holder->transform().SetPosition({1, 2, 3});
+    }
+    void Serve(float p, int price = 10) { gameplay->CustomerServed(holder->transform(), p, price); }
+    std::vector<double> LevelEvents() const {
+        std::vector<double> out;
+        for (auto& e : const_cast<World&>(world).analytics().captured())
+            if (e.kind == "design" && std::get<std::string>(e.Get("eventId")) == TextResources::EVENT_ID_EXPERIENCE)
+                out.push_back(std::get<double>(e.Get("value")));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Pay, WorkedTableRowByRow) {
+    struct Row {
+        float p;
+        int streakBefore;
+        int decks;
+        int streakAfter;
+        int xp;
+    };
+    // Defaults and a recipe price of 10; the tip (5, 7, 9.5, 10, 0...) is inside the deck count.
+    const Row rows[] = {{1.0f, 0, 7, 1, 6},  {1.0f, 4, 8, 5, 8}, {1.0f, 9, 9, 10, 10}, {1.0f, 15, 10, 16, 10},
+                        {0.5f, 3, 2, 0, 5},  {0.15f, 0, 0, 0, 5}, {0.0f, 2, 0, 0, 5},    {0.9999f, 6, 4, 0, 5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("p " + std::to_string(r.p) + ", streak " + std::to_string(r.streakBefore));
+        GameplayFixture f;
+        f.gameplay->consecutivePerfectRecipes = r.streakBefore;
+        f.Serve(r.p);
+        ASSERT_EQ(f.rewards.size(), 1u);  // a reward of 0 decks is still handed over (it spawns nothing)
+        EXPECT_EQ(f.rewards[0].decks, r.decks);
+        EXPECT_FLOAT_EQ(f.rewards[0].deckValue, 1.0f);
+        EXPECT_FLOAT_EQ(f.rewards[0].position.x, 1.0f);
+        EXPECT_FLOAT_EQ(f.rewards[0].position.z, 3.0f);
+        EXPECT_EQ(f.gameplay->consecutivePerfectRecipes, r.streakAfter);
+        EXPECT_EQ(f.gameplay->totalXP, r.xp);
+        EXPECT_EQ(f.gameplay->customersServed, 1);
+        EXPECT_EQ(f.gameplay->totalCustomersServed, 1);
+    }
+}
+
+TEST(Pay, TipMultiplierFormula) {
+    EXPECT_FLOAT_EQ(GameplayManager::CalculateValueToAdd(5, 1, 2, 0), 5);
+    EXPECT_FLOAT_EQ(GameplayManager::CalculateValueToAdd(5, 1, 2, 0.9f), 9.5f);
+    EXPECT_FLOAT_EQ(GameplayManager::CalculateValueToAdd(5, 1, 2, 3), 10);   // clamped above
+    EXPECT_FLOAT_EQ(GameplayManager::CalculateValueToAdd(5, 1, 2, -1), 5);   // and below
+    EXPECT_FLOAT_EQ(GameplayManager::CalculateValueToAdd(4, 0.5f, 3, 0.5f), 7);
+}
+
+TEST(Pay, DayProgressCountsEveryServeAgainstCustomersPerDay) {
+    GameplayFixture f;
+    f.gameplay->clientsPerDay = 4;
+    for (int i = 0; i < 4; ++i) f.Serve(1.0f);
+    EXPECT_EQ(f.dayProgress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(f.gameplay->perfectServes(), 4);
+    EXPECT_EQ(f.gameplay->consecutivePerfectRecipes, 4);
+}
+
+TEST(Experience, AwardOf2500LevelsUpTwiceWithTwoEvents) {
+    GameplayFixture f;
+    f.gameplay->AwardXP(2500);
+    EXPECT_EQ(f.gameplay->currentLevel, 3);
+    EXPECT_EQ(f.gameplay->totalXP, 500);
+    EXPECT_EQ(f.LevelEvents(), (std::vector<double>{2, 3}));
+    ASSERT_FALSE(f.xpShown.empty());
+    const auto& last = f.xpShown.back();
+    EXPECT_FLOAT_EQ(last.slider, 0.5f);
+    EXPECT_EQ(last.level, 3);
+    EXPECT_EQ(last.xp, 500);
+    EXPECT_EQ(last.maxXp, 1000);
+}
+
+TEST(Experience, ExactlyTheRestOfALevelLevelsUpOnceToZero) {
+    GameplayFixture f;
+    f.gameplay->AwardXP(380);
+    EXPECT_TRUE(f.LevelEvents().empty());
+    f.gameplay->AwardXP(1000 - f.gameplay->totalXP);
+    EXPECT_EQ(f.gameplay->currentLevel, 2);
+    EXPECT_EQ(f.gameplay->totalXP, 0);
+    EXPECT_EQ(f.LevelEvents(), std::vector<double>{2});
+}
+
+TEST(Experience, FirstFrameShowsTheSavedProgress) {
+    GameplayFixture f;
+    f.gameplay->LoadGameplayManagerData({4, 6, 250});
+    f.xpShown.clear();
+    f.world.Step(1.f / 60.f);
+    ASSERT_EQ(f.xpShown.size(), 1u);
+    EXPECT_FLOAT_EQ(f.xpShown[0].slider, 0.25f);
+    EXPECT_EQ(f.xpShown[0].level, 6);
+    EXPECT_EQ(f.xpShown[0].day, 4);
+    EXPECT_EQ(f.gameplay->GetGameplayeManagerData(), (GameplayManagerData{4, 6, 250}));
+}
+
+TEST(CustomersPerDay, GrowWithTheDayUpToTheLimitThenFallBack) {
+    struct Case {
+        int day;
+        int clients;
+    };
+    for (Case c : {Case{0, 10}, Case{1, 11}, Case{5, 16}, Case{8, 19}, Case{9, 10}, Case{30, 10}}) {
+        GameplayFixture f;
+        f.gameplay->maxiumumClientsPerDay = 20;
+        f.gameplay->LoadGameplayManagerData({c.day, 1, 0});
+        EXPECT_EQ(f.gameplay->clientsPerDay, c.clients) << "day " << c.day;
+    }
+    {
+        GameplayFixture defaults;  // with the class's limit of 1.2 nothing grows
+        defaults.gameplay->LoadGameplayManagerData({5, 1, 0});
+        EXPECT_EQ(defaults.gameplay->clientsPerDay, 10);
+    }
+    // A second load in the same scene grows from the scene's value, not from the grown one.
+    GameplayFixture twice;
+    twice.gameplay->maxiumumClientsPerDay = 20;
+    twice.gameplay->LoadGameplayManagerData({5, 1, 0});
+    twice.gameplay->LoadGameplayManagerData({5, 1, 0});
+    EXPECT_EQ(twice.gameplay->clientsPerDay, 16);
+}
+
+TEST(Door, SwingsOpenOverTwoSecondsInLocalSpaceAndClosesAgain) {
+    GameplayFixture f;
+    f.world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+    GameObject* frame = f.world.CreateObject("Door frame");
+    frame->transform().SetRotation(Euler({0, 30, 0}));
+    GameObject* door = f.world.CreateObject("Door", &frame->transform());
+    f.gameplay->sceneDoor = door;
+    f.gameplay->openDoorRotation = {0, 90, 0};
+    f.gameplay->closeDoorRotation = {0, 0, 0};
+
+    f.gameplay->OnStartGame();
+    StepSeconds(f.world, 1.0);
+    const float halfway = EulerAngles(door->transform().localRotation()).y;
+    EXPECT_GT(halfway, 20.0f);
+    EXPECT_LT(halfway, 70.0f);
+    StepSeconds(f.world, 1.1);
+    EXPECT_NEAR(EulerAngles(door->transform().localRotation()).y, 90.0f, 1e-3);
+
+    f.gameplay->ChangeDoorState(false);
+    StepSeconds(f.world, 2.1);
+    const float closed = EulerAngles(door->transform().localRotation()).y;
+    EXPECT_TRUE(closed < 1e-3f || closed > 360.0f - 1e-3f) << closed;
+}
+
+TEST(Door, NoDoorInTheSceneWarnsOnce) {
+    GameplayFixture f;
+    testing_support::LogCapture log;
+    f.gameplay->ChangeDoorState(true);
+    f.gameplay->ChangeDoorState(false);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no door"), 1);
+}

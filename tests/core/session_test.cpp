@@ -1,0 +1,277 @@
+// The start-up scene, the field-of-view fit, the analytics calls and the social SDK's credentials.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/CoreLinks.h"
+#include "core/GameManager.h"
+#include "core/GameplayManager.h"
+#include "core/SessionManager.h"
+#include "core/TextResources.h"
+#include "core/sdk/SocialSdk.h"
+#include "core/sdk/TXAnalytics.h"
+#include "support/support.h"
+
+using namespace platform;
+using testing_support::LogCapture;
+using testing_support::StepFrames;
+using testing_support::StepSeconds;
+using testing_support::TempDir;
+
+namespace {
+
+std::string Str(const AnalyticsEvent& e, const std::string& key) { return std::get<std::string>(e.Get(key)); }
+int64_t Int(const AnalyticsEvent& e, const std::string& key) { return std::get<int64_t>(e.Get(key)); }
+
+std::vector<AnalyticsEvent> OfKind(const World& w, const std::string& kind) {
+    std::vector<AnalyticsEvent> out;
+    for (auto& e : const_cast<World&>(w).analytics().captured())
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
+void RegisterBothScenes(World& world) {
+    world.RegisterScene(0, "Startup", [](World& w) { w.CreateObject("Session")->AddComponent<SessionManager>(); });
+    world.RegisterScene(1, "Play", [](World& w) {
+        w.CreateObject("GameManager")->AddComponent<GameManager>()->mainSceneId = 1;
+        w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+    });
+}
+
+}  // namespace
+
+TEST(FieldOfView, FitsTheScreenWithinTheLimits) {
+    struct Case {
+        int w, h;
+        float fov;
+    };
+    for (Case c : {Case{1080, 1920, 60}, Case{1080, 2400, 65}, Case{1536, 2048, 60}, Case{720, 1440, 65},
+                   Case{1170, 2532, 65}, Case{900, 1500, 60}})
+        EXPECT_FLOAT_EQ(FitFieldOfView(c.w, c.h, 60, 60, 65), c.fov) << c.w << "x" << c.h;
+    // Unclamped, the formula itself: 1080x2400 gives 75, 1536x2048 gives 45; 1000x1700 lies in between.
+    EXPECT_NEAR(FitFieldOfView(1080, 2400, 60, 0, 1000), 75.0f, 1e-4);
+    EXPECT_NEAR(FitFieldOfView(1536, 2048, 60, 0, 1000), 45.0f, 1e-4);
+    EXPECT_NEAR(FitFieldOfView(900, 1700, 60, 60, 65), 63.75f, 1e-4);
+}
+
+TEST(SessionFlow, LoadsThePlaySceneHalfASecondAfterTheFirstFrameAndFitsTheView) {
+    World world;
+    LogCapture log;
+    RegisterBothScenes(world);
+    world.screen().Resize(1080, 2400);
+    world.LoadScene(0);
+    SessionManager* session = SessionManager::instance();
+    StepSeconds(world, 0.45, 1.f / 60.f);
+    EXPECT_EQ(world.activeSceneIndex(), 0);
+    StepSeconds(world, 0.15, 1.f / 60.f);
+    EXPECT_EQ(world.activeSceneIndex(), 1);
+    EXPECT_NE(world.FindObjectOfType<GameManager>(), nullptr);
+    EXPECT_FLOAT_EQ(session->fittedFieldOfView(), 65.0f);
+    EXPECT_TRUE(SocialSdk::IsInitialized());
+    EXPECT_EQ(SocialSdk::locale(), "en_US");
+    EXPECT_TRUE(TXAnalytics::IsInitialized());
+    EXPECT_EQ(log.Count(LogLevel::Debug, "Play scene loaded"), 1);
+}
+
+TEST(SessionFlow, NoFitWhenAdaptingIsOff) {
+    World world;
+    RegisterBothScenes(world);
+    world.LoadScene(0);
+    SessionManager::instance()->shouldAdaptCamera = false;
+    StepSeconds(world, 1.0);
+    EXPECT_EQ(world.activeSceneIndex(), 1);
+    EXPECT_EQ(SessionManager::instance()->fittedFieldOfView(), 0.0f);
+}
+
+TEST(SessionFlow, NextDayReloadKeepsOneSessionAndInitialisesTheSdksOnce) {
+    World world;
+    LogCapture log;
+    RegisterBothScenes(world);
+    world.LoadScene(0);
+    StepSeconds(world, 1.0);
+    SessionManager* session = SessionManager::instance();
+    GameManager::instance()->PlayNextLevel();
+    StepFrames(world, 3);
+    EXPECT_EQ(world.FindObjectsOfType<SessionManager>().size(), 1u);
+    EXPECT_EQ(SessionManager::instance(), session);
+    EXPECT_EQ(log.Count(LogLevel::Debug, "Social SDK initialised"), 1);
+    EXPECT_EQ(world.sceneLoadCount(), 3);  // start-up, play, play again: no second transition
+}
+
+TEST(SessionFlow, QuitStoresFirstGameZero) {
+    TempDir dir;
+    {
+        World world(1, dir.path());
+        RegisterBothScenes(world);
+        world.LoadScene(0);
+        world.settings().SetInt("first_game", 7);
+        StepFrames(world, 2);
+        world.Quit();
+        EXPECT_EQ(SessionManager::instance()->IsAlive(), true);  // its quit step keeps the registration
+    }
+    World again(1, dir.path());
+    EXPECT_TRUE(again.settings().HasKey("first_game"));
+    EXPECT_EQ(again.settings().GetInt("first_game", 5), 0);
+}
+
+TEST(Analytics, ProgressionEventsOnlyWithTheSdkSwitchDesignEventsAlways) {
+    for (bool useSdk : {false, true}) {
+        SCOPED_TRACE(useSdk ? "shouldUseSDK on" : "shouldUseSDK off");
+        World world;
+        RegisterBothScenes(world);
+        world.LoadScene(0);
+        SessionManager::instance()->shouldUseSDK = useSdk;
+        StepSeconds(world, 1.0);
+        world.settings().SetInt(TextResources::KEY_GAME_LEVEL, 3);
+        GameManager* flow = GameManager::instance();
+        flow->currentLevel = 3;
+        flow->StartGame();
+        GameplayManager::instance()->customersServed = 9;
+        flow->GameFinished();
+        SessionManager::instance()->LogCustomEvent(TextResources::EVENT_ID_CUSTOMER_SERVED, 1);
+        GameplayManager::instance()->AwardXP(1000);  // one level-up
+
+        auto progression = OfKind(world, "progression");
+        auto design = OfKind(world, "design");
+        ASSERT_EQ(design.size(), 2u);
+        EXPECT_EQ(Str(design[0], "eventId"), "event_id_customer_served");
+        EXPECT_EQ(std::get<double>(design[0].Get("value")), 1.0);
+        EXPECT_EQ(Str(design[1], "eventId"), "event_id_experience");
+        EXPECT_EQ(std::get<double>(design[1].Get("value")), 2.0);
+        if (!useSdk) {
+            EXPECT_TRUE(progression.empty());
+            continue;
+        }
+        ASSERT_EQ(progression.size(), 2u);
+        EXPECT_EQ(Str(progression[0], "status"), "Start");
+        EXPECT_EQ(Int(progression[0], "statusCode"), 1);
+        EXPECT_EQ(Str(progression[0], "level"), "level_3");
+        EXPECT_EQ(Str(progression[0], "subLevel"), "");
+        EXPECT_EQ(Int(progression[0], "score"), -1);
+        // A finished day reports Complete with the day's serves as its score.
+        EXPECT_EQ(Str(progression[1], "status"), "Complete");
+        EXPECT_EQ(Int(progression[1], "statusCode"), 2);
+        EXPECT_EQ(Str(progression[1], "level"), "level_3");
+        EXPECT_EQ(Int(progression[1], "score"), 9);
+    }
+}
+
+TEST(Analytics, GameOverReportsFailAndNoSessionMeansNoEvent) {
+    World world;
+    world.CreateObject("Session")->AddComponent<SessionManager>()->shouldUseSDK = true;
+    world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+    world.CreateObject("GameManager")->AddComponent<GameManager>();
+    GameManager::instance()->StartGame();
+    GameplayManager::instance()->customersServed = 4;
+    GameManager::instance()->GameOver();
+    auto progression = OfKind(world, "progression");
+    ASSERT_EQ(progression.size(), 2u);
+    EXPECT_EQ(Str(progression[1], "status"), "Fail");
+    EXPECT_EQ(Int(progression[1], "statusCode"), 3);
+    EXPECT_EQ(Int(progression[1], "score"), 4);
+}
+
+TEST(Analytics, StartWithoutASessionManagerCreatesNone) {
+    World world;
+    LogCapture log;
+    world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+    world.CreateObject("GameManager")->AddComponent<GameManager>();
+    GameManager::instance()->StartGame();
+    EXPECT_EQ(world.FindObjectOfType<SessionManager>(), nullptr);
+    EXPECT_FALSE(log.Contains("No instance of SessionManager"));
+    EXPECT_TRUE(world.analytics().captured().empty());
+}
+
+TEST(Analytics, EventsReachTheQueueFileAsJsonLines) {
+    TempDir dir;
+    World world(1, dir.path());
+    TXAnalytics::NewProgressionEvent(LevelStatus::Start, "level_1", "", -1);
+    TXAnalytics::NewDesignEvent("event_id_queue_unlocked", 2);
+    std::ifstream in(dir.File("analytics.jsonl"));
+    std::string a, b, c;
+    ASSERT_TRUE(std::getline(in, a));
+    ASSERT_TRUE(std::getline(in, b));
+    EXPECT_FALSE(std::getline(in, c));
+    EXPECT_NE(a.find("\"level\":\"level_1\""), std::string::npos) << a;
+    EXPECT_NE(a.find("\"kind\":\"progression\""), std::string::npos) << a;
+    EXPECT_NE(b.find("\"eventId\":\"event_id_queue_unlocked\""), std::string::npos) << b;
+}
+
+namespace {
+// Sets (or clears, for nullptr) an environment variable for the scope of a test.
+struct EnvVar {
+    std::string name;
+    EnvVar(std::string n, const char* value) : name(std::move(n)) {
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    ~EnvVar() { unsetenv(name.c_str()); }
+};
+}  // namespace
+
+TEST(SocialSdk, CredentialsComeFromTheEnvironmentThenSettingsThenPlaceholders) {
+    EnvVar id("BREWLINE_SOCIAL_APP_ID", nullptr), token("BREWLINE_SOCIAL_CLIENT_TOKEN", nullptr);
+    World world;
+    SocialCredentials c = SocialSdk::ResolveCredentials(world.settings());
+    EXPECT_EQ(c.appId, SocialSdk::kPlaceholderAppId);
+    EXPECT_EQ(c.clientToken, SocialSdk::kPlaceholderClientToken);
+    world.settings().SetString("social_app_id", "4455667788");
+    world.settings().SetString("social_client_token", "abcdef0123456789abcdef0123456789");
+    c = SocialSdk::ResolveCredentials(world.settings());
+    EXPECT_EQ(c.appId, "4455667788");
+    EXPECT_EQ(c.clientToken, "abcdef0123456789abcdef0123456789");
+    EnvVar id2("BREWLINE_SOCIAL_APP_ID", "99"), token2("BREWLINE_SOCIAL_CLIENT_TOKEN", "fromenv-token-1234");
+    c = SocialSdk::ResolveCredentials(world.settings());
+    EXPECT_EQ(c.appId, "99");
+    EXPECT_EQ(c.clientToken, "fromenv-token-1234");
+    EXPECT_EQ(c.tokenSource, "BREWLINE_SOCIAL_CLIENT_TOKEN");
+}
+
+TEST(SocialSdk, ValidatesAndNeverWritesTheTokenInTheClear) {
+    EXPECT_NE(SocialSdk::ValidateAppId(""), "");
+    EXPECT_NE(SocialSdk::ValidateAppId("12 34"), "");
+    EXPECT_NE(SocialSdk::ValidateAppId(std::string(65, '1')), "");
+    EXPECT_EQ(SocialSdk::ValidateAppId("1234567890"), "");
+    EXPECT_NE(SocialSdk::ValidateClientToken(""), "");
+    EXPECT_NE(SocialSdk::ValidateClientToken("short"), "");
+    EXPECT_NE(SocialSdk::ValidateClientToken("has\"quote\"inside"), "");
+    EXPECT_EQ(SocialSdk::ValidateClientToken("0123456789abcdef|xyz"), "");
+    EXPECT_EQ(SocialSdk::MaskToken("0123456789abcdef"), "****cdef");
+    EXPECT_EQ(SocialSdk::MaskToken("0123456"), "****");
+
+    const std::string secret = "s3cr3t-t0ken-value-XYZW";
+    EnvVar token("BREWLINE_SOCIAL_CLIENT_TOKEN", secret.c_str());
+    TempDir dir;
+    LogCapture log;
+    {
+        World world(1, dir.path());
+        RegisterBothScenes(world);
+        world.LoadScene(0);
+        StepSeconds(world, 1.0);
+        world.Quit();
+        EXPECT_TRUE(SocialSdk::IsInitialized());
+        EXPECT_EQ(SocialSdk::maskedClientToken(), "****XYZW");
+    }
+    EXPECT_FALSE(log.Contains(secret)) << log.Dump();
+    for (const char* file : {"settings.json", "analytics.jsonl", "loc_gd_v2.dat"}) {
+        std::ifstream in(dir.File(file), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        EXPECT_EQ(all.str().find(secret), std::string::npos) << file;
+    }
+}
+
+TEST(SocialSdk, ABadTokenIsRefusedWithAWarningThatDoesNotQuoteIt) {
+    EnvVar token("BREWLINE_SOCIAL_CLIENT_TOKEN", "bad token with spaces");
+    World world;
+    LogCapture log;
+    EXPECT_FALSE(SocialSdk::Init(SocialSdk::ResolveCredentials(world.settings()), "en_US"));
+    EXPECT_FALSE(SocialSdk::IsInitialized());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Social SDK not initialised"), 1);
+    EXPECT_TRUE(log.Contains("BREWLINE_SOCIAL_CLIENT_TOKEN"));
+    EXPECT_FALSE(log.Contains("bad token with spaces"));
+}

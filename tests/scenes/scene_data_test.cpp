@@ -1,0 +1,106 @@
+// The scene-file reader: typed fields, defaults, and errors that name the file, the field and what
+// was expected.
+#include <gtest/gtest.h>
+
+#include "scenes/SceneData.h"
+
+using platform::Color;
+using platform::Vector3;
+
+namespace {
+
+std::vector<std::string> Messages(const SceneReader& r) {
+    std::vector<std::string> out;
+    for (const SceneError& e : r.errors()) out.push_back(e.Message());
+    return out;
+}
+
+TEST(SceneReader, ReadsTypedFieldsAndFallsBackForMissingOnes) {
+    auto r = SceneReader::FromText(R"({"a": {"n": 3, "f": 0.5, "b": true, "s": "hi", "v": [1, 2, 3],
+                                          "c": [0.5, 0.25, 1], "cup": "MediumCup", "list": [{"x": 1}, {"x": 2}]}})",
+                                   "scenes/test.json");
+    SceneNode a = r->root()["a"];
+    EXPECT_EQ(a.Int("n", 0), 3);
+    EXPECT_FLOAT_EQ(a.Float("f", 0), 0.5f);
+    EXPECT_FLOAT_EQ(a.Float("n", 0), 3.f);  // a whole number is a number too
+    EXPECT_TRUE(a.Bool("b", false));
+    EXPECT_EQ(a.String("s"), "hi");
+    EXPECT_EQ(a.Vec3("v", {}), Vector3(1, 2, 3));
+    const Color c = a.Color("c", {});
+    EXPECT_FLOAT_EQ(c.g, 0.25f);
+    EXPECT_FLOAT_EQ(c.a, 1.f);  // alpha defaults to opaque
+    EXPECT_EQ(a.Enum("cup", CupType::None), CupType::MediumCup);
+    EXPECT_EQ(a.List("list").size(), 2u);
+    EXPECT_EQ(a.List("list")[1].Int("x", 0), 2);
+    EXPECT_EQ(a.List("list")[1].path(), "a.list[1]");
+    // missing fields: the defaults, silently
+    EXPECT_EQ(a.Int("missing", 7), 7);
+    EXPECT_EQ(a.String("missing", "x"), "x");
+    EXPECT_EQ(a.Enum("missing", CupType::LargeCup), CupType::LargeCup);
+    EXPECT_EQ(r->root()["nothing"]["deeper"].Int("n", 4), 4);
+    EXPECT_TRUE(r->ok()) << Messages(*r).front();
+}
+
+struct BadField {
+    const char* json;
+    const char* expected;  // the whole message
+};
+
+class BadFields : public ::testing::TestWithParam<BadField> {};
+
+TEST_P(BadFields, AreReportedWithFileFieldAndExpectation) {
+    auto r = SceneReader::FromText(GetParam().json, "scenes/test.json");
+    SceneNode a = r->root()["a"];
+    (void)a.Int("n", 0);
+    (void)a.Int("r", 0, 1, 20);
+    (void)a.Float("f", 0);
+    (void)a.Bool("b", false);
+    (void)a.String("s");
+    (void)a.Vec3("v", {});
+    (void)a.Color("c", {});
+    (void)a.Enum("type", IngredientType::Milk);
+    (void)a.EnumList<IngredientType>("types");
+    (void)a.List("list");
+    (void)a.Object("o");
+    ASSERT_EQ(r->errors().size(), 1u) << ::testing::PrintToString(Messages(*r));
+    EXPECT_EQ(r->errors()[0].Message(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, BadFields,
+    ::testing::Values(
+        BadField{R"({"a": {"list": [], "o": {}, "n": "three"}})",
+                 "scenes/test.json: a.n: expected a whole number (found \"three\")"},
+        BadField{R"({"a": {"list": [], "o": {}, "n": 2.5}})", "scenes/test.json: a.n: expected a whole number (found 2.5)"},
+        BadField{R"({"a": {"list": [], "o": {}, "r": 21}})",
+                 "scenes/test.json: a.r: expected a whole number from 1 to 20 (found 21)"},
+        BadField{R"({"a": {"list": [], "o": {}, "f": [1]}})", "scenes/test.json: a.f: expected a number (found [1])"},
+        BadField{R"({"a": {"list": [], "o": {}, "b": 1}})", "scenes/test.json: a.b: expected true or false (found 1)"},
+        BadField{R"({"a": {"list": [], "o": {}, "s": 5}})", "scenes/test.json: a.s: expected a text (found 5)"},
+        BadField{R"({"a": {"list": [], "o": {}, "v": [1, 2]}})",
+                 "scenes/test.json: a.v: expected a list of three numbers [x, y, z] (found [1,2])"},
+        BadField{R"({"a": {"list": [], "o": {}, "c": [2, 0, 0]}})",
+                 "scenes/test.json: a.c: expected a colour [r, g, b] or [r, g, b, a] with parts from 0 to 1 (found [2,0,0])"},
+        BadField{R"({"a": {"list": [], "o": {}, "type": "Tea"}})",
+                 "scenes/test.json: a.type: expected one of CoffeeBeans, Milk, Sugar, BlueBerry, BlueBerrySmothie, "
+                 "Espresso, WarmMilk (found \"Tea\")"},
+        BadField{R"({"a": {"list": [], "o": {}, "types": ["Milk", "Cocoa"]}})",
+                 "scenes/test.json: a.types[1]: expected one of CoffeeBeans, Milk, Sugar, BlueBerry, BlueBerrySmothie, "
+                 "Espresso, WarmMilk (found \"Cocoa\")"},
+        BadField{R"({"a": {"o": {}}})", "scenes/test.json: a.list: expected a list"},
+        BadField{R"({"a": {"list": {}, "o": {}}})", "scenes/test.json: a.list: expected a list (found {})"},
+        BadField{R"({"a": {"list": []}})", "scenes/test.json: a.o: expected an object"}));
+
+TEST(SceneReader, AFileThatIsNotJsonOrNotThereIsOneErrorAndAnAbsentRoot) {
+    auto broken = SceneReader::FromText("{\"recipes\": [1, 2", "scenes/play.json");
+    ASSERT_EQ(broken->errors().size(), 1u);
+    EXPECT_EQ(broken->errors()[0].path, "");
+    EXPECT_NE(broken->errors()[0].Message().find("scenes/play.json: expected a JSON document"), std::string::npos);
+    EXPECT_FALSE(broken->root().exists());
+
+    auto missing = SceneReader::FromFile("no/such/folder/play.json", "scenes/play.json");
+    ASSERT_EQ(missing->errors().size(), 1u);
+    EXPECT_EQ(missing->errors()[0].Message(), "scenes/play.json: expected a readable scene file");
+}
+
+}  // namespace
