@@ -1,6 +1,50 @@
-// Placeholder run: replaced below as the game spine lands.
+// The command line of `brewline`: tools, the headless runner, and (later) the windowed game.
 #include "app/App.h"
 
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "core/save/SaveDump.h"
+
 namespace brewline {
-int RunApp(int, char**) { return 0; }
+namespace {
+
+int NotAvailable(const std::string& what) {
+    std::cerr << "brewline: " << what << " is not available in this build\n";
+    return 2;
 }
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "brewline: " << parsed.error << "\n";
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (!o.dumpSave.empty()) {
+        auto status = save::DumpSave(o.dumpSave, std::cout);
+        if (!status.ok()) {
+            std::cerr << "brewline: " << status.error().ToString() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (o.bot) return NotAvailable("--bot (the built-in player)");
+    if (!o.screenshot.empty()) return NotAvailable("--screenshot (rendering without a display)");
+    if (!o.record.empty()) return NotAvailable("--record");
+    if (!o.replay.empty()) return NotAvailable("--replay");
+    if (!o.headless) return NotAvailable("the windowed game (run with --headless)");
+    return RunHeadless(o);
+}
+
+}  // namespace brewline

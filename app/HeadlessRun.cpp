@@ -1,0 +1,139 @@
+// The headless runner and its report.
+#include "app/HeadlessRun.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/Scenes.h"
+#include "core/CoreLinks.h"
+#include "core/GameManager.h"
+#include "core/GameplayManager.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace brewline {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
+
+// What the report says, gathered frame by frame across the day's scenes (each next day is a new
+// play scene with new managers, so the counts of the old one are added up when it goes).
+class RunStats {
+public:
+    void Observe(platform::World& world) {
+        GameplayManager* gameplay = world.FindObjectOfType<GameplayManager>();
+        if (gameplay != gameplay_.Get()) {
+            served_ += lastServed_;
+            perfect_ += lastPerfect_;
+            lastServed_ = lastPerfect_ = 0;
+            gameplay_ = gameplay;
+        }
+        if (gameplay) {
+            lastServed_ = gameplay->customersServed;
+            lastPerfect_ = gameplay->perfectServes();
+            level_ = gameplay->currentLevel;
+            experience_ = gameplay->totalXP;
+            day_ = gameplay->currentDay;
+        }
+        GameManager* flow = world.FindObjectOfType<GameManager>();
+        if (flow != flow_.Get()) {
+            flow_ = flow;
+            countedFinish_ = false;
+        }
+        if (flow && flow->gameState == GameState::GameFinished && !countedFinish_) {
+            countedFinish_ = true;
+            ++daysFinished_;
+        }
+    }
+    int daysFinished() const { return daysFinished_; }
+    nlohmann::json ToJson(const platform::World& world, double wallSeconds, uint64_t seed) const {
+        nlohmann::json j;
+        j["daysFinished"] = daysFinished_;
+        j["customersServed"] = served_ + lastServed_;
+        j["perfectServes"] = perfect_ + lastPerfect_;
+        j["money"] = core_links::links().currentMoney();
+        j["level"] = level_;
+        j["experience"] = experience_;
+        j["day"] = day_;
+        j["frames"] = world.frameCount();
+        j["gameSeconds"] = world.time();
+        j["wallSeconds"] = wallSeconds;
+        j["seed"] = seed;
+        return j;
+    }
+
+private:
+    platform::Ref<GameplayManager> gameplay_;
+    platform::Ref<GameManager> flow_;
+    bool countedFinish_ = false;
+    int daysFinished_ = 0;
+    int served_ = 0, perfect_ = 0, lastServed_ = 0, lastPerfect_ = 0;
+    int level_ = 1, experience_ = 0, day_ = 0;
+};
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::string folderError;
+    const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
+    if (!folderError.empty()) {
+        std::cerr << "brewline: " << folderError << "\n";
+        return 1;
+    }
+
+    // The flow's log lines go to stderr with the game time, so a run shows what happened when.
+    const platform::World* worldForLog = nullptr;
+    platform::Log::SetDebugEnabled(true);
+    platform::Log::SetSink([&worldForLog](platform::LogLevel level, const std::string& line) {
+        const double t = worldForLog ? worldForLog->time() : 0.0;
+        const char* tag = level == platform::LogLevel::Error ? "error: " : level == platform::LogLevel::Warning ? "warning: " : "";
+        std::fprintf(stderr, "[%8.3f] %s%s\n", t, tag, line.c_str());
+    });
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    const auto wallStart = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    {
+        platform::World world(options.seed, dataFolder);
+        worldForLog = &world;
+        RegisterScenes(world);
+        platform::Log::Debug("Data folder: " + dataFolder);
+        world.LoadScene(kStartupScene);
+
+        // Without a limit a headless run plays one day.
+        const std::optional<int> days = options.days ? options.days : (options.seconds ? std::nullopt : std::optional<int>(1));
+        RunStats stats;
+        while (!world.quitRequested() && !interrupted) {
+            if (options.seconds && world.time() + 1e-9 >= *options.seconds) break;
+            if (days && stats.daysFinished() >= *days) break;
+            world.Step(kFrame);
+            stats.Observe(world);
+        }
+        if (interrupted) platform::Log::Debug("Interrupted: quitting");
+        world.Quit();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        platform::Log::Debug("Run ended after " + std::to_string(world.frameCount()) + " frames");
+
+        if (!options.reportFile.empty()) {
+            std::ofstream out(options.reportFile);
+            out << stats.ToJson(world, wall, options.seed).dump(2) << "\n";
+            if (!out) {
+                std::cerr << "brewline: cannot write the report " << options.reportFile << "\n";
+                exitCode = 1;
+            }
+        }
+        worldForLog = nullptr;
+    }
+    platform::Log::SetSink({});
+    return exitCode;
+}
+
+}  // namespace brewline

@@ -1,0 +1,36 @@
+// The command line of `brewline`: every flag, its parsing and the --help text.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brewline {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<double> seconds;  // headless: stop after this much game time
+    std::optional<int> days;        // headless: stop after this many finished days
+    uint64_t seed = 1;
+    std::string dataDir;            // empty: $BREWLINE_DATA_DIR or the desktop default
+    std::string reportFile;
+    std::string dumpSave;
+    // Flags of features that later builds fill in.
+    bool bot = false;
+    std::string screenshot;
+    std::optional<int> frames;
+    std::string size;
+    std::string record;
+    std::string replay;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace brewline
