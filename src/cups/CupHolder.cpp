@@ -14,8 +14,9 @@ bool CupHolder::TryToPlaceCup(CupController& cupController) {
         (cupController.isServed || cupController.GetCupIngredients().empty()))
         return false;
 
+    // The holder the cup leaves is freed, but only while it still holds this cup.
     if (CupHolder* previous = cupController.currCupHolder.Get())
-        if (previous->isOccupied) previous->RemoveCup();
+        if (previous->isOccupied && previous->currentCupController == &cupController) previous->RemoveCup();
 
     currentCupController = &cupController;
     cupController.transform().SetPosition(transform().position());
