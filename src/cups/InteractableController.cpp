@@ -7,13 +7,10 @@
 void InteractableController::ActivateTeglla(const Ingredient* currentIngredient) {
     platform::GameObject* holder = tegllaHolder.Get();
     if (!holder) return;
-#ifdef BREWLINE_HAS_MESH_RENDERER
     if (currentIngredient)
         if (platform::MeshRenderer* mesh = tegllaMesh.Get())
-            mesh->SetMaterialTexture(1, kTegllaTextureProperty, currentIngredient->tegellTexture);
-#else
-    (void)currentIngredient;
-#endif
+            if (platform::Material* second = mesh->materialAt(1))
+                second->SetTexture(platform::Material::kBaseMap, currentIngredient->tegellTexture);
     holder->SetActive(true);
 }
 

@@ -4,21 +4,15 @@
 #pragma once
 #include "core/SharedTypes.h"
 #include "platform/GameObject.h"
+#include "platform/Render.h"
 #include "platform/Task.h"
-
-#if __has_include("platform/MeshRenderer.h")
-#include "platform/MeshRenderer.h"
-#define BREWLINE_HAS_MESH_RENDERER 1
-#endif
 
 class Ingredient;
 
 class InteractableController : public platform::Component {
 public:
     InteractableType interactableType = InteractableType::None;
-#ifdef BREWLINE_HAS_MESH_RENDERER
     platform::Ref<platform::MeshRenderer> tegllaMesh;  // may be absent; material 1 gets the texture
-#endif
     platform::Ref<platform::GameObject> tegllaHolder;  // may be absent; shown and hidden as the visual
 
     virtual void AddIngredient(Ingredient& ingredient) = 0;
@@ -33,6 +27,4 @@ public:
     /// The hide itself: wait, then hide the holder if it is still there.
     platform::Task DeactiveTegllaWithDelay(float delay);
 
-    /// Shader property that carries the teglla texture.
-    static constexpr const char* kTegllaTextureProperty = "_BaseMap";
 };

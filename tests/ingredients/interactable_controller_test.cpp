@@ -52,6 +52,24 @@ TEST(TegllaVisual, TwoAddsHalfASecondApartHideItAfterTheFirstHide) {
     EXPECT_FALSE(s.holder->activeSelf());  // the second hide ran too
 }
 
+TEST(TegllaVisual, PutsTheIngredientTextureOnTheSecondMaterial) {
+    Scene s(true);
+    auto* mesh = s.holder->AddComponent<MeshRenderer>();
+    mesh->materials = {Material(), Material()};
+    mesh->materials[1].SetTexture(Material::kBaseMap, "tex_sugar");
+    s.target->tegllaMesh = mesh;
+    Ingredient beans;
+    beans.tegellTexture = "tex_coffee_beans";
+    s.target->AddIngredient(beans);
+    EXPECT_EQ(mesh->materials[1].GetTexture("_BaseMap"), "tex_coffee_beans");
+    EXPECT_EQ(mesh->materials[0].GetTexture("_BaseMap"), "");
+    s.target->ActivateTeglla(nullptr);  // no ingredient: the texture stays
+    EXPECT_EQ(mesh->materials[1].GetTexture("_BaseMap"), "tex_coffee_beans");
+    mesh->materials.resize(1);  // a mesh without a second material is shown untouched
+    s.target->ActivateTeglla(&beans);
+    EXPECT_TRUE(s.holder->activeSelf());
+}
+
 TEST(TegllaVisual, ShowsWithoutAnIngredient) {
     Scene s(true);
     s.target->ActivateTeglla(nullptr);

@@ -2,6 +2,8 @@
 // the checks across sections, and the shipped scenes/play.json.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ingredients/IngredientManager.h"
 #include "recipes/RecipeManager.h"
 #include "scenes/PlayScene.h"
@@ -238,9 +240,12 @@ TEST(SceneSections, ALiquidWhoseLayersExceedACupThatTakesItIsRefused) {
     SceneBuildResult r = BuildWithSections(world, WithSections(kCups, kEffects, R"("ingredients": {"catalogue": [
         {"ingredientType": "Milk", "blandShapeAmount": 5}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
         {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}]})"));
-    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
+    // The medium cup holds the pour; the small one does not, and so its milk recipe does not fit either.
+    ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(Messages(r));
     EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: ingredients.catalogue[0].blandShapeAmount: expected at most 4 "
                                      "layers, because the SmallCup model at cups.models[0] takes Milk and holds 4");
+    EXPECT_EQ(r.errors[1].Message(), "scenes/play.json: recipes.catalogue[0].requiredIngredientTypes: expected liquids "
+                                     "that fit the SmallCup (5 layers, the cup holds 4)");
 }
 
 TEST(SceneSections, ARecipeItsCupCannotMakeIsRefused) {
