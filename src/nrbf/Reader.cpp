@@ -314,6 +314,7 @@ private:
             Fail(start, "object id 0 is not valid");
             return nullptr;
         }
+        if (!ClaimSlots(1, start)) return nullptr;
         auto [it, inserted] = graph_.objects.try_emplace(id);
         if (!inserted) {
             Fail(start, "object id " + std::to_string(id) + " is defined twice (first at byte " +
@@ -327,7 +328,7 @@ private:
     bool ClaimSlots(std::size_t count, std::size_t start) {
         if (count > options_.maxSlots - slots_) {
             return Fail(start, "the stream declares more than " + std::to_string(options_.maxSlots) +
-                                   " members and array elements in all");
+                                   " objects, members and array elements in all");
         }
         slots_ += count;
         return true;

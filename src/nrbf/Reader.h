@@ -27,8 +27,9 @@ struct ReadOptions {
                                                        const std::vector<std::string>& memberNames)>
         untypedMembers;
 
-    /// Upper bound on class members plus array elements in the whole stream. Null runs let a
-    /// few bytes stand for many slots, so this is what bounds the memory a stream can claim.
+    /// Upper bound on objects, class members and array elements in the whole stream. Null runs
+    /// and metadata reuse let a few bytes stand for many slots, so this is what bounds the
+    /// memory a stream can claim.
     std::size_t maxSlots = std::size_t{1} << 20;
 };
 

@@ -16,6 +16,8 @@
 namespace nrbf {
 namespace {
 
+constexpr std::size_t kMaxCount = 0x7fffffff;  // counts and lengths are Int32 in the stream
+
 class Emitter {
 public:
     Emitter(const Graph& graph, const WriteOptions& options) : graph_(graph), options_(options) {}
@@ -168,6 +170,7 @@ private:
     bool CheckClass(const ClassObject& object, std::int32_t graphId) {
         const ClassInfo* info = object.info.get();
         if (!info) return Fail("object " + std::to_string(graphId) + " has no class");
+        if (info->memberNames.size() > kMaxCount) return Fail("class '" + info->name + "' has too many members");
         if (info->memberTypes.size() != info->memberNames.size() || object.values.size() != info->memberNames.size()) {
             return Fail("object " + std::to_string(graphId) + " of class '" + info->name +
                         "' has mismatched member names, types and values");
@@ -226,7 +229,16 @@ private:
             return true;
         }
         const ArrayObject& array = *object->AsArray();
+        if (array.items.size() > kMaxCount) return Fail("array " + std::to_string(graphId) + " is too long for the format");
         auto length = static_cast<std::int32_t>(array.items.size());
+        const BinaryType expected = array.record == ArrayRecord::SingleObject ? BinaryType::Object
+                                    : array.record == ArrayRecord::SingleString ? BinaryType::String
+                                    : array.record == ArrayRecord::SinglePrimitive ? BinaryType::Primitive
+                                                                                   : array.element.kind;
+        if (array.element.kind != expected) {
+            return Fail("array " + std::to_string(graphId) + " has elements of kind " + ToString(array.element.kind) +
+                        ", which its array record cannot hold");
+        }
         switch (array.record) {
         case ArrayRecord::Binary:
             LibrariesOf(array.element);
@@ -239,7 +251,6 @@ private:
             TypeExtra(array.element);
             break;
         case ArrayRecord::SinglePrimitive:
-            if (array.element.kind != BinaryType::Primitive) return Fail("array " + std::to_string(graphId) + " is an ArraySinglePrimitive of non-primitive elements");
             Byte(RecordType::ArraySinglePrimitive);
             Int32(streamId);
             Int32(length);

@@ -183,7 +183,7 @@ const Hostile kHostile[] = {
      "needs 8589934588 bytes"},
     {"null run claiming two billion slots",
      [](Builder& b) { b.Header(); size_t at = b.size(); b.U8(16).I32(1).I32(0x7fffffff).U8(14).I32(0x7fffffff).End(); return at; },
-     "more than 1048576 members and array elements"},
+     "more than 1048576 objects, members and array elements"},
     {"null run past the end of its array",
      [](Builder& b) { b.Header().U8(16).I32(1).I32(2); size_t at = b.size(); b.U8(13).U8(3).End(); return at; },
      "a run of 3 nulls where object 1 has 2 slots left"},

@@ -39,8 +39,9 @@ struct LoadReport {
 
 class SaveFileStore {
 public:
-    /// Files bigger than this are not saves of this game and are not read into memory.
-    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    /// Files bigger than this are not saves of this game and are not read into memory (a save
+    /// is about 2 KB; one with a thousand recipes would be about 60 KB).
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
     /// `saveFile` is the full path, e.g. <data folder>/loc_gd_v2.dat.
     explicit SaveFileStore(std::filesystem::path saveFile, SaveCodec codec = SaveCodec());
