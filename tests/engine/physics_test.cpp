@@ -1,0 +1,243 @@
+// Physics: ray casts and layer masks, box sweeps, triggers, resting bodies, determinism.
+#include <gtest/gtest.h>
+
+#include "platform/Physics.h"
+#include "support/support.h"
+
+using namespace platform;
+using testing_support::StepSeconds;
+
+namespace {
+
+GameObject* MakeBox(World& w, const std::string& name, Vector3 pos, Vector3 size, int layer = 0) {
+    GameObject* go = w.CreateObject(name);
+    go->transform().SetPosition(pos);
+    go->SetLayer(layer);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+}
+
+GameObject* MakeBall(World& w, const std::string& name, Vector3 pos, float radius, int layer = 0) {
+    GameObject* go = w.CreateObject(name);
+    go->transform().SetPosition(pos);
+    go->SetLayer(layer);
+    go->AddComponent<SphereCollider>()->radius = radius;
+    go->AddComponent<Rigidbody>();
+    return go;
+}
+
+struct TriggerLog : Component {
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name); }
+    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name); }
+};
+
+}  // namespace
+
+TEST(PhysicsRaycast, NearestHitOnTheMaskedLayers) {
+    World w;
+    MakeBox(w, "near", {0, 0, 5}, {1, 1, 1}, 8);
+    MakeBox(w, "far", {0, 0, 10}, {1, 1, 1}, 9);
+    MakeBox(w, "floor", {0, -2, 0}, {20, 1, 20}, 0);
+    auto& physics = w.system<Physics>();
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    struct Case {
+        int mask;
+        float maxDistance;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    } cases[] = {
+        {kAllLayers, kInfinity, "near", 4.5f},
+        {LayerMask(9), kInfinity, "far", 9.5f},
+        {LayerMask(8) | LayerMask(9), kInfinity, "near", 4.5f},
+        {LayerMask(10), kInfinity, nullptr, 0},
+        {LayerMask(0), kInfinity, nullptr, 0},  // the floor is below the ray
+        {kAllLayers, 4.f, nullptr, 0},          // too short to reach
+        {LayerMask(9), 9.6f, "far", 9.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << c.mask << " max " << c.maxDistance);
+        RaycastHit hit;
+        const bool got = physics.Raycast(ray, c.maxDistance, c.mask, hit);
+        ASSERT_EQ(got, c.expected != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.gameObject()->name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3);
+    }
+    // Every hit along the ray, nearest first (Bullet reports them unsorted).
+    auto all = physics.RaycastAll(ray, kInfinity, kAllLayers);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject()->name, "near");
+    EXPECT_EQ(all[1].gameObject()->name, "far");
+}
+
+TEST(PhysicsRaycast, FollowsActivityMovesAndDestruction) {
+    World w;
+    GameObject* a = MakeBox(w, "a", {0, 0, 5}, {1, 1, 1});
+    GameObject* b = MakeBox(w, "b", {0, 0, 10}, {1, 1, 1});
+    auto& physics = w.system<Physics>();
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    auto nearest = [&]() -> std::string {
+        return physics.Raycast(ray, kInfinity, kAllLayers, hit) ? hit.gameObject()->name : "none";
+    };
+    EXPECT_EQ(nearest(), "a");
+    a->SetActive(false);  // an inactive object leaves the physics world at once
+    EXPECT_EQ(nearest(), "b");
+    a->SetActive(true);
+    EXPECT_EQ(nearest(), "a");
+    a->transform().SetPosition({3, 0, 5});  // moved in this frame: queries see it
+    EXPECT_EQ(nearest(), "b");
+    b->SetLayer(4);
+    EXPECT_FALSE(physics.Raycast(ray, kInfinity, ~LayerMask(4), hit));
+    w.Destroy(b);
+    w.Step(0.02f);
+    EXPECT_EQ(nearest(), "none");
+    EXPECT_EQ(physics.colliderCount(), 1);
+}
+
+TEST(PhysicsBoxCast, FindsTheHoldersUnderTheBox) {
+    World w;
+    const int holderLayer = 10;
+    MakeBox(w, "left", {-2, 0, 0}, {1, 0.2f, 1}, holderLayer);
+    MakeBox(w, "middle", {0, 0, 0}, {1, 0.2f, 1}, holderLayer);
+    MakeBox(w, "right", {2, 0, 0}, {1, 0.2f, 1}, holderLayer);
+    MakeBox(w, "below", {0, -3, 0}, {1, 0.2f, 1}, holderLayer);
+    MakeBox(w, "counter", {0, -1, 0}, {10, 0.2f, 10}, 0);  // another layer: not in the mask
+    auto& physics = w.system<Physics>();
+    const Vector3 cup{0, 2, 0};
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> n;
+        for (auto& h : hits) n.push_back(h.gameObject()->name);
+        return n;
+    };
+    auto hits = physics.BoxCastAll(cup, Vector3(0.5f), {0, -1, 0}, Quaternion(1, 0, 0, 0), kInfinity,
+                                   LayerMask(holderLayer), 5);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"middle", "below"}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].distance, 2 - 0.5f - 0.1f, 0.05f);
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    // At most N hits: the nearest.
+    EXPECT_EQ(names(physics.BoxCastAll(cup, Vector3(0.5f), {0, -1, 0}, Quaternion(1, 0, 0, 0), kInfinity,
+                                       LayerMask(holderLayer), 1)),
+              std::vector<std::string>{"middle"});
+    // A slanted sweep from above the right holder finds it; a box already touching a holder at
+    // its start reports it at distance 0.
+    EXPECT_EQ(names(physics.BoxCastAll({2, 2, 0}, Vector3(0.3f), {0, -1, 0}, Quaternion(1, 0, 0, 0), 5,
+                                       LayerMask(holderLayer), 5)),
+              std::vector<std::string>{"right"});
+    auto start = physics.BoxCastAll({-2, 0.3f, 0}, Vector3(0.5f), {0, 1, 0}, Quaternion(1, 0, 0, 0), 1,
+                                    LayerMask(holderLayer), 5);
+    ASSERT_EQ(names(start), std::vector<std::string>{"left"});
+    EXPECT_EQ(start[0].distance, 0);
+}
+
+TEST(PhysicsTrigger, EnterAndLeaveReachBothObjects) {
+    World w;
+    GameObject* zone = MakeBox(w, "zone", {0, 0, 0}, {2, 2, 2});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<TriggerLog>();
+    GameObject* cup = MakeBox(w, "cup", {5, 0, 0}, {0.5f, 0.5f, 0.5f}, 7);
+    cup->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* cupLog = cup->AddComponent<TriggerLog>();
+
+    w.Step(0.02f);
+    EXPECT_TRUE(zoneLog->events.empty());
+    cup->transform().SetPosition({0.5f, 0, 0});
+    w.Step(0.02f);
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"enter cup"});
+    EXPECT_EQ(cupLog->events, std::vector<std::string>{"enter zone"});
+    StepSeconds(w, 0.2, 0.02f);  // staying inside reports nothing more
+    EXPECT_EQ(zoneLog->events.size(), 1u);
+    cup->transform().SetPosition({5, 0, 0});
+    w.Step(0.02f);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter cup", "exit cup"}));
+    EXPECT_EQ(cupLog->events, (std::vector<std::string>{"enter zone", "exit zone"}));
+
+    // A body that is switched off inside the volume leaves it (the zone is told at once).
+    cup->transform().SetPosition({0, 0, 0});
+    w.Step(0.02f);
+    cup->SetActive(false);
+    EXPECT_EQ(zoneLog->events.back(), "exit cup");
+    EXPECT_EQ(zoneLog->events.size(), 4u);
+    w.Step(0.02f);
+    EXPECT_EQ(zoneLog->events.size(), 4u);
+}
+
+TEST(PhysicsTrigger, FallingBodyPassesThrough) {
+    World w;
+    GameObject* zone = MakeBox(w, "zone", {0, 0, 0}, {2, 0.5f, 2});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    GameObject* ball = MakeBall(w, "ball", {0, 1, 0}, 0.1f);
+    StepSeconds(w, 1.0, 0.02f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter ball", "exit ball"}));
+    EXPECT_LT(ball->transform().position().y, -1.f);  // a trigger holds nothing up
+}
+
+TEST(PhysicsBodies, DroppedBodiesComeToRestOnTheFloor) {
+    struct Case {
+        const char* shape;
+        float restY;
+    } cases[] = {{"sphere", 0.25f}, {"box", 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        World w;
+        MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject* body = w.CreateObject("body");
+        body->transform().SetPosition({0, 3, 0});
+        if (std::string(c.shape) == "sphere")
+            body->AddComponent<SphereCollider>()->radius = 0.25f;
+        else
+            body->AddComponent<BoxCollider>()->size = Vector3(0.4f);
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->AddForce({1, 0, 0}, ForceMode::Impulse);  // lands rolling or sliding
+        StepSeconds(w, 6, 1.f / 60.f);
+        EXPECT_NEAR(body->transform().position().y, c.restY, 0.03f);
+        EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+        EXPECT_TRUE(rb->IsSleeping());
+        EXPECT_LT(std::fabs(body->transform().position().x), 5.f);  // rolling friction stopped it
+    }
+}
+
+TEST(PhysicsBodies, ImpulseKinematicAndTeleport) {
+    World w;
+    GameObject* go = MakeBall(w, "ball", {0, 0, 0}, 0.1f);
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->mass = 2;
+    rb->AddForce({4, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2, 1e-5);
+    StepSeconds(w, 1, 0.02f);
+    EXPECT_NEAR(go->transform().position().x, 2, 0.05f);
+    // Kinematic: forces do nothing, the transform rules.
+    rb->isKinematic = true;
+    rb->AddForce({100, 0, 0}, ForceMode::Impulse);
+    go->transform().SetPosition({0, 5, 0});
+    StepSeconds(w, 0.5, 0.02f);
+    EXPECT_EQ(go->transform().position(), Vector3(0, 5, 0));
+    // Dynamic again: gravity takes it from where it was put.
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->SetVelocity(Vector3(0));
+    StepSeconds(w, 0.5, 0.02f);
+    EXPECT_LT(go->transform().position().y, 4.f);
+    EXPECT_NEAR(go->transform().position().x, 0, 1e-3);
+}
+
+TEST(PhysicsBodies, SameSceneSameResult) {
+    auto run = [] {
+        World w;
+        MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        std::vector<GameObject*> balls;
+        for (int i = 0; i < 20; ++i)
+            balls.push_back(MakeBall(w, "b", {0.05f * i, 1 + 0.3f * i, 0.02f * i}, 0.1f));
+        StepSeconds(w, 2, 0.02f);
+        std::vector<Vector3> out;
+        for (auto* b : balls) out.push_back(b->transform().position());
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
