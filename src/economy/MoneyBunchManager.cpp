@@ -1,10 +1,17 @@
 // The deck pool and the spawning of rewards, one deck every spawnDelay seconds.
 #include "economy/MoneyBunchManager.h"
 
+#include <algorithm>
+
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 
 using platform::Vector3;
+
+namespace {
+// Game time is summed frame by frame: a wait may fall this much short and still count as over.
+constexpr double kTimeSlack = 1e-4;
+}  // namespace
 
 void MoneyBunchManager::Init() {
     persistOnSceneLoad = false;
@@ -50,7 +57,11 @@ void MoneyBunchManager::InitMoneyBunch(const Vector3& pos, int amount, float mon
 }
 
 platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float moneyValue) {
+    platform::World& world = gameObject().world();
     current_ = {pos, amount, moneyValue};
+    // Decks keep to a fixed timetable (one every spawnDelay from the first), so frame lengths that do
+    // not divide the delay never add up to a drift; a waiting reward starts where the last one ends.
+    double nextAt = world.time();
     for (;;) {
         Vector3 at = current_.pos;
         at.y += 0.5f;
@@ -61,12 +72,13 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
                 // No deck to show: the pay still reaches the balance.
                 MoneyManager::instance()->AddMoney(current_.moneyValue, true);
             } else {
-                const Vector3 r = gameObject().world().random().InsideUnitSphere();
+                const Vector3 r = world.random().InsideUnitSphere();
                 deck->obj->transform().SetPosition(at + r * spawnRadius);
                 deck->obj->SetActive(true);
                 deck->moneyDeckController->InitDeck(current_.moneyValue);
             }
-            co_await platform::WaitForSeconds(spawnDelay);
+            nextAt += spawnDelay;
+            co_await platform::WaitForSeconds(static_cast<float>(std::max(nextAt - world.time() - kTimeSlack, 0.0)));
         }
         if (waiting_.empty()) break;
         current_ = waiting_.front();

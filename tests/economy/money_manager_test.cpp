@@ -1,0 +1,126 @@
+// The balance, income and spending, the multiplier step, and the short text of amounts.
+#include <gtest/gtest.h>
+
+#include "core/DataManager.h"
+#include "core/GameplayManager.h"
+#include "economy/MoneyManager.h"
+#include "platform/Camera.h"
+#include "support/support.h"
+#include "tween/CoroutineUtils.h"
+#include "ui/MenuInterface.h"
+
+namespace {
+
+using platform::World;
+
+struct FormatCase {
+    float target;
+    const char* lowDecimalFormat;
+    const char* expected;
+};
+
+class FormatEveryThirdPowerTest : public testing::TestWithParam<FormatCase> {
+protected:
+    World world;
+    MoneyManager* money = world.CreateObject("Money")->AddComponent<MoneyManager>();
+};
+
+TEST_P(FormatEveryThirdPowerTest, ShowsTheAmount) {
+    money->culture = NumberCulture::Default();
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(money->FormatEveryThirdPower(c.target, c.lowDecimalFormat), c.expected) << c.target;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FormatEveryThirdPowerTest,
+    testing::Values(FormatCase{0, "N0", "0"}, FormatCase{42, "N0", "42"}, FormatCase{999, "N0", "999"},
+                    FormatCase{999.6f, "N0", "1,000"}, FormatCase{1000, "N0", "1.0k"}, FormatCase{1500, "N0", "1.5k"},
+                    FormatCase{999499, "N0", "999.5k"},
+                    FormatCase{999600, "N0", "1.00M"},  // 999.6 rounds to 1000: the next suffix
+                    FormatCase{2500000, "N0", "2.50M"}, FormatCase{1e9f, "N0", "1.00B"},
+                    FormatCase{99.5f, "N1", "99.5"},  // under 100: the caller's format
+                    FormatCase{99.5f, "N0", "100"},   // half away from zero
+                    FormatCase{100, "N2", "100"},     // from 100 on: always N0
+                    FormatCase{232323, "N0", "232.3k"},
+                    FormatCase{999500, "N0", "1.00M"},   // the suffix test rounds 999.5 to the even 1000
+                    FormatCase{998500, "N0", "998.5k"},  // and 998.5 to the even 998
+                    FormatCase{1e33f, "N0", "1.00Dc"},   // the last suffix of the table
+                    FormatCase{1e36f, "N0", ""}));       // past the table
+
+TEST(MoneyCultureTest, AmountsUseTheCultureSeparators) {
+    World world;
+    auto* money = world.CreateObject("Money")->AddComponent<MoneyManager>();
+    money->culture = *NumberCulture::Find("de-DE");
+    EXPECT_EQ(money->FormatEveryThirdPower(232323, "N0"), "232,3k");
+    EXPECT_EQ(money->FormatEveryThirdPower(999.6f, "N0"), "1.000");
+    EXPECT_EQ(money->FormatEveryThirdPower(2500000, "N0"), "2,50M");
+    money->culture = *NumberCulture::Find("fr-FR");
+    EXPECT_EQ(money->FormatEveryThirdPower(1500, "N0"), "1,5k");
+}
+
+// A play scene's money side: the interface, the tweens, the save manager and the money manager.
+class MoneyManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+        world.CreateObject("Data")->AddComponent<DataManager>();
+        world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
+        world.CreateObject("Camera")->AddComponent<platform::Camera>()->isMainCamera = true;
+        ui = BuildMenuInterface(world);
+        money = world.CreateObject("Money")->AddComponent<MoneyManager>();
+        money->culture = NumberCulture::Default();
+    }
+    platform::Vector3 IconScale() { return ui.menu->moneyIcone->transform().localScale(); }
+
+    World world;
+    MenuInterface ui;
+    MoneyManager* money = nullptr;
+};
+
+TEST_F(MoneyManagerTest, FirstLaunchInDebugModeStartsWith232323) {
+    money->debugMode = true;
+    testing_support::StepFrames(world, 1);
+    EXPECT_FLOAT_EQ(money->currentMoney, 232323.0f);
+    EXPECT_EQ(ui.menu->moneyText->text, "232.3k");
+    EXPECT_EQ(IconScale(), platform::Vector3(1));  // the first display does not pulse
+}
+
+TEST_F(MoneyManagerTest, IncomeIsScaledAndPulsesTheIcon) {
+    testing_support::StepFrames(world, 1);
+    ASSERT_FLOAT_EQ(money->currentMoney, 0.0f);
+    money->AddMoney(1, true);  // one money deck
+    EXPECT_FLOAT_EQ(money->currentMoney, 0.5f);
+    money->AddMoney(400, false);
+    EXPECT_FLOAT_EQ(money->currentMoney, 200.5f);
+    EXPECT_EQ(ui.menu->moneyText->text, "201");
+    testing_support::StepFrames(world, 3);
+    EXPECT_NE(IconScale(), platform::Vector3(1));
+}
+
+TEST_F(MoneyManagerTest, SpendingCostsThePriceTheSignShows) {
+    testing_support::StepFrames(world, 1);
+    money->currentMoney = 150;
+    ASSERT_TRUE(money->HasBalance(100));
+    money->AddMoney(-100, false);
+    EXPECT_FLOAT_EQ(money->currentMoney, 50.0f);
+    EXPECT_EQ(ui.menu->moneyText->text, "50");
+}
+
+TEST_F(MoneyManagerTest, HasBalanceIncludesTheExactPrice) {
+    money->currentMoney = 100;
+    EXPECT_TRUE(money->HasBalance(100));
+    EXPECT_FALSE(money->HasBalance(100.01f));
+}
+
+TEST_F(MoneyManagerTest, MultiplierStepsFromTheLowerClampToTen) {
+    money->IncreaseMoneyMultiplier();
+    EXPECT_FLOAT_EQ(money->currentMoneyMultiplier, 1.0f);
+    money->IncreaseMoneyMultiplier();
+    EXPECT_FLOAT_EQ(money->currentMoneyMultiplier, 1.2f);
+    money->IncreaseMoneyMultiplier();
+    EXPECT_FLOAT_EQ(money->currentMoneyMultiplier, 1.4f);
+    for (int i = 0; i < 100; ++i) money->IncreaseMoneyMultiplier();
+    EXPECT_FLOAT_EQ(money->currentMoneyMultiplier, 10.0f);
+}
+
+}  // namespace
