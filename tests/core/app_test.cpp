@@ -1,0 +1,129 @@
+// The brewline executable: the headless run end to end, the hand-over across runs, the report,
+// the flags and their errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Settings.h"
+#include "support/support.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs brewline with `args` (already quoted where needed), capturing its output.
+Outcome Brewline(const std::string& args, const TempDir& scratch) {
+    const std::string out = scratch.File("stdout.txt"), err = scratch.File("stderr.txt");
+    const std::string command = std::string("env -u BREWLINE_DATA_DIR '") + BREWLINE_BINARY + "' " + args + " >'" +
+                                out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Slurp(out);
+    o.err = Slurp(err);
+    return o;
+}
+
+// The game time of the first log line containing `text`, or -1.
+double TimeOf(const std::string& log, const std::string& text) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(text) != std::string::npos && line.size() > 1 && line[0] == '[')
+            return std::stod(line.substr(1, line.find(']') - 1));
+    return -1;
+}
+
+}  // namespace
+
+TEST(Brewline, HeadlessRunGoesFromStartUpToThePlaySceneAndClearsTheHandOver) {
+    TempDir data, scratch;
+    Outcome first = Brewline("--headless --seconds 3 --data-dir '" + data.path() + "'", scratch);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_GE(TimeOf(first.err, "Start-up scene loaded"), 0.0) << first.err;
+    const double play = TimeOf(first.err, "Play scene loaded");
+    EXPECT_GE(play, 0.5) << first.err;
+    EXPECT_LE(play, 0.6) << first.err;
+    EXPECT_GE(TimeOf(first.err, "Menu panel requested"), play - 0.05) << first.err;
+    EXPECT_LT(TimeOf(first.err, "Day started"), 0.0) << "a fresh launch stops at the menu\n" << first.err;
+    {
+        platform::Settings settings(data.File("settings.json"));
+        EXPECT_TRUE(settings.HasKey("Key_IsGameFromNext"));
+        EXPECT_EQ(settings.GetInt("Key_IsGameFromNext", 0), -1);
+        settings.SetInt("Key_IsGameFromNext", 1);  // as the next-day reload leaves it
+    }
+    Outcome second = Brewline("--headless --seconds 3 --data-dir '" + data.path() + "'", scratch);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const double started = TimeOf(second.err, "Day started");
+    EXPECT_GE(started, 0.5) << second.err;
+    EXPECT_LE(started, 0.6) << "the day starts on the play scene's first frame\n" << second.err;
+    EXPECT_EQ(platform::Settings(data.File("settings.json")).GetInt("Key_IsGameFromNext", 0), -1);
+}
+
+TEST(Brewline, DataFolderFromTheEnvironmentAndTheReport) {
+    TempDir data, scratch;
+    const std::string report = scratch.File("report.json");
+    const std::string command = std::string("BREWLINE_DATA_DIR='") + data.path() + "' '" + BREWLINE_BINARY +
+                                "' --headless --seconds 2 --seed 7 --report '" + report + "' 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    EXPECT_TRUE(std::ifstream(data.File("settings.json")).good());
+    EXPECT_TRUE(std::ifstream(data.File("loc_gd_v2.dat")).good());
+    const std::string json = Slurp(report);
+    for (const char* key : {"\"daysFinished\"", "\"customersServed\"", "\"perfectServes\"", "\"money\"", "\"level\"",
+                            "\"experience\"", "\"frames\": 120", "\"wallSeconds\"", "\"seed\": 7"})
+        EXPECT_NE(json.find(key), std::string::npos) << key << " in\n" << json;
+}
+
+TEST(Brewline, DumpSavePrintsTheSaveOrFailsClearly) {
+    TempDir data, scratch;
+    ASSERT_EQ(Brewline("--headless --seconds 1 --data-dir '" + data.path() + "'", scratch).exitCode, 0);
+    Outcome dump = Brewline("--dump-save '" + data.File("loc_gd_v2.dat") + "'", scratch);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"gameplayManagerData\""), std::string::npos) << dump.out;
+    std::ofstream(scratch.File("junk.dat")) << "not a save";
+    Outcome bad = Brewline("--dump-save '" + scratch.File("junk.dat") + "'", scratch);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("brewline: "), std::string::npos);
+    EXPECT_TRUE(bad.out.empty()) << bad.out;
+}
+
+TEST(Brewline, HelpListsEveryFlag) {
+    TempDir scratch;
+    Outcome help = Brewline("--help", scratch);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--seed N", "--data-dir DIR",
+                             "--report FILE", "--screenshot FILE", "--frames N", "--size WxH", "--dump-save FILE",
+                             "--record FILE", "--replay FILE", "--help"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(Brewline, BadFlagsExitWithTwoAndSayWhy) {
+    TempDir scratch;
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (Case c : {Case{"--headless --seconds abc", "--seconds expects"}, Case{"--headless --seconds -1", "--seconds expects"},
+                   Case{"--headless --days 0", "--days expects"}, Case{"--seed -3 --headless", "--seed expects"},
+                   Case{"--headless --seconds", "needs a value"}, Case{"--wat", "unknown flag"},
+                   Case{"--frames 3", "--screenshot"}, Case{"--screenshot a.png --size 12", "--size expects"},
+                   Case{"--seconds 3", "--headless"}}) {
+        Outcome o = Brewline(c.args, scratch);
+        EXPECT_EQ(o.exitCode, 2) << c.args;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
+    }
+}

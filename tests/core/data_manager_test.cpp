@@ -1,0 +1,287 @@
+// The save file's manager: first launch, the records handed out on load and in which order, when
+// saves happen, the empty and unreadable files, and settings lost while the save is fine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/CoreLinks.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/GameplayManager.h"
+#include "core/save/SaveCodec.h"
+#include "core/save/SaveFileStore.h"
+#include "ingredients/IngredientManager.h"
+#include "recipes/RecipeManager.h"
+#include "support/support.h"
+
+using namespace platform;
+using testing_support::LogCapture;
+using testing_support::StepFrames;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the money manager: its first frame asks for the stored balance.
+struct BalanceReader : Component {
+    static inline float balance = -1;
+    void Start() override { balance = DataManager::instance()->LoadDataAndGetCurrentMoney(); }
+};
+
+struct SceneOptions {
+    bool readBalance = true;  // the first frame loads the save
+    bool developerWipe = false;
+    bool wipeBeforeData = true;  // the game flow's object is made before the data manager's
+};
+
+// One run of the game on a data folder: a play scene with the progression manager, two recipes, two
+// ingredients and a data manager. Money and customer records go through recorders.
+struct GameRun {
+    World world;
+    float money = 0;
+    std::vector<std::string> loads;  // which records were handed out, in order
+
+    GameRun(const std::string& folder, SceneOptions options = {}) : world(1, folder) {
+        auto& l = core_links::links();
+        const core_links::Links defaults = core_links::DefaultLinks();
+        l.togglePanel = [](PanelType, bool) {};
+        l.currentMoney = [this] { return money; };
+        l.customerRecord = [] { return std::optional<CustomerManagerData>(CustomerManagerData{true, false}); };
+        l.loadRecipes = [this, defaults](const std::vector<RecipeData>& r) {
+            loads.push_back("recipes");
+            defaults.loadRecipes(r);
+        };
+        l.loadIngredients = [this, defaults](const std::vector<IngredientData>& i) {
+            loads.push_back("ingredients");
+            defaults.loadIngredients(i);
+        };
+        l.loadCustomers = [this](const CustomerManagerData& c) {
+            loads.push_back(std::string("customers ") + (c.routeOneUnlockedData ? "1" : "0") +
+                            (c.routeTwoUnlockedData ? "1" : "0"));
+        };
+        BalanceReader::balance = -1;
+        world.RegisterScene(1, "Play", [options](World& w) {
+            auto flow = [&] {
+                if (options.developerWipe) w.CreateObject("GameManager")->AddComponent<GameManager>()->deleteData = true;
+            };
+            if (options.wipeBeforeData) flow();
+            w.CreateObject("DataManager")->AddComponent<DataManager>();
+            if (!options.wipeBeforeData) flow();
+            w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+            auto* recipes = w.CreateObject("RecipeManager")->AddComponent<RecipeManager>();
+            for (int id : {0, 1}) recipes->recipes.emplace_back().recipeID = id;
+            auto* ingredients = w.CreateObject("IngredientManager")->AddComponent<IngredientManager>();
+            for (auto [type, amount] : {std::pair{IngredientType::Milk, -1}, std::pair{IngredientType::Sugar, 3}}) {
+                Ingredient& i = ingredients->AddCatalogueIngredient();
+                i.ingredientType = type;
+                i.amount = amount;
+            }
+            if (options.readBalance) w.CreateObject("Money")->AddComponent<BalanceReader>();
+        });
+        world.LoadScene(1);
+        StepFrames(world, 1);
+    }
+    DataManager& data() { return *DataManager::instance(); }
+    GameplayManager& gameplay() { return *GameplayManager::instance(); }
+    Recipe& recipe(int i) { return RecipeManager::instance()->recipes[static_cast<size_t>(i)]; }
+    Ingredient& ingredient(int i) { return IngredientManager::instance()->ingredients[static_cast<size_t>(i)]; }
+};
+
+GameData ReadSave(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = save::SaveCodec().Decode(bytes);
+    EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error().ToString());
+    return decoded.ok() ? decoded->data : GameData{};
+}
+
+// A save with progress: balance 123.5, level 4 with 250 experience on day 3, recipe 1 unlocked,
+// 7 sugar.
+void PlayAndQuit(const std::string& folder) {
+    GameRun run(folder);
+    run.money = 123.5f;
+    run.gameplay().LoadGameplayManagerData({3, 4, 250});
+    run.recipe(1).isUnlocked = true;
+    run.recipe(1).SetReciepTutorialFinished(true);
+    run.ingredient(1).amount = 7;
+    run.world.Quit();
+}
+
+}  // namespace
+
+TEST(DataManager, FirstLaunchWritesTheStartingStateAndTheKey) {
+    TempDir dir;
+    GameRun run(dir.path());
+    EXPECT_EQ(BalanceReader::balance, 0.0f);
+    EXPECT_EQ(run.world.settings().GetInt("key_firstLaunch", 0), 1);
+    EXPECT_TRUE(run.data().loaded);
+    EXPECT_FALSE(run.data().firstLaunch);
+    EXPECT_TRUE(run.loads.empty());  // nothing is read on a first launch
+    GameData saved = ReadSave(dir.File("loc_gd_v2.dat"));
+    EXPECT_EQ(saved.gameplayManagerData, (GameplayManagerData{0, 1, 0}));
+    ASSERT_TRUE(saved.recipData && saved.ingredientData);
+    EXPECT_EQ(*saved.recipData, (std::vector<RecipeData>{{0, false, false}, {1, false, false}}));
+    EXPECT_EQ(*saved.ingredientData,
+              (std::vector<IngredientData>{{IngredientType::Milk, -1}, {IngredientType::Sugar, 3}}));
+    EXPECT_EQ(saved.customerManagerData, (CustomerManagerData{true, false}));
+    // The three members that nothing fills.
+    EXPECT_EQ(saved.moneyMultiplier, 0.0f);
+    EXPECT_EQ(saved.currentUpgradeSteps, 0);
+    EXPECT_EQ(saved.currentGameExperience, 0.0f);
+}
+
+TEST(DataManager, NextStartRestoresEveryRecordInOrderAndTheBalance) {
+    TempDir dir;
+    PlayAndQuit(dir.path());
+    GameRun run(dir.path());
+    EXPECT_EQ(BalanceReader::balance, 123.5f);
+    EXPECT_EQ(run.loads, (std::vector<std::string>{"recipes", "ingredients", "customers 10"}));
+    EXPECT_EQ(run.gameplay().GetGameplayeManagerData(), (GameplayManagerData{3, 4, 250}));
+    EXPECT_TRUE(run.recipe(1).isUnlocked);
+    EXPECT_TRUE(run.recipe(1).ReciepTutorialFinished());
+    EXPECT_FALSE(run.recipe(0).isUnlocked);
+    EXPECT_EQ(run.ingredient(1).amount, 7);
+    EXPECT_TRUE(run.data().loaded);
+    ASSERT_TRUE(run.data().recipeDataList);
+    EXPECT_EQ(run.data().recipeDataList->size(), 2u);
+}
+
+TEST(DataManager, PauseBeforeTheLoadWritesNothingQuitStillSaves) {
+    TempDir dir;
+    GameRun run(dir.path(), SceneOptions{.readBalance = false});
+    run.world.Pause(true);
+    run.world.Focus(false);
+    EXPECT_FALSE(fs::exists(dir.File("loc_gd_v2.dat")));
+    run.world.Quit();
+    EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat")));
+}
+
+TEST(DataManager, AfterTheLoadPauseResumeAndFocusLossSave) {
+    TempDir dir;
+    GameRun run(dir.path());
+    const std::string file = dir.File("loc_gd_v2.dat");
+    struct Event {
+        const char* name;
+        std::function<void(World&)> send;
+        bool saves;
+    };
+    const Event events[] = {{"pause", [](World& w) { w.Pause(true); }, true},
+                            {"resume", [](World& w) { w.Pause(false); }, true},
+                            {"focus gained", [](World& w) { w.Focus(true); }, false},
+                            {"focus lost", [](World& w) { w.Focus(false); }, true}};
+    for (const Event& e : events) {
+        fs::remove(file);
+        fs::remove(file + ".bak");
+        e.send(run.world);
+        EXPECT_EQ(fs::exists(file), e.saves) << e.name;
+    }
+}
+
+TEST(DataManager, ASaveInsideASaveIsSkipped) {
+    TempDir dir;
+    GameRun run(dir.path(), SceneOptions{.readBalance = false});
+    run.data().isBusy = true;
+    run.data().Save();
+    EXPECT_FALSE(fs::exists(dir.File("loc_gd_v2.dat")));
+    run.data().isBusy = false;
+    run.data().Save();
+    EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat")));
+}
+
+TEST(DataManager, EmptyFileRestoresNothingAndKeepsPauseSavesOff) {
+    TempDir dir;
+    {
+        World seed(1, dir.path());
+        seed.settings().SetInt("key_firstLaunch", 1);
+    }
+    std::ofstream(dir.File("loc_gd_v2.dat")).close();
+    GameRun run(dir.path());
+    EXPECT_EQ(BalanceReader::balance, 0.0f);
+    EXPECT_FALSE(run.data().loaded);
+    EXPECT_TRUE(run.loads.empty());
+    run.world.Pause(true);
+    EXPECT_EQ(fs::file_size(dir.File("loc_gd_v2.dat")), 0u);
+    run.world.Quit();
+    EXPECT_GT(fs::file_size(dir.File("loc_gd_v2.dat")), 0u);
+}
+
+TEST(DataManager, LostSettingsKeepTheSaveAndRestoreTheKey) {
+    for (bool corrupt : {false, true}) {
+        SCOPED_TRACE(corrupt ? "settings file corrupt" : "settings file missing");
+        TempDir dir;
+        PlayAndQuit(dir.path());
+        if (corrupt)
+            std::ofstream(dir.File("settings.json"), std::ios::trunc) << "{ not json";
+        else
+            fs::remove(dir.File("settings.json"));
+        LogCapture log;
+        GameRun run(dir.path());
+        EXPECT_EQ(BalanceReader::balance, 123.5f);
+        EXPECT_EQ(run.gameplay().currentLevel, 4);
+        EXPECT_EQ(run.world.settings().GetInt("key_firstLaunch", 0), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "The stored settings were lost"), 1);
+        EXPECT_EQ(ReadSave(dir.File("loc_gd_v2.dat")).money, 123.5f);  // not overwritten
+    }
+}
+
+TEST(DataManager, DeveloperWipeStartsOverWhateverTheOrderOfCreation) {
+    for (bool wipeFirst : {true, false}) {
+        SCOPED_TRACE(wipeFirst ? "wipe before the data manager's creation" : "wipe after it");
+        TempDir dir;
+        PlayAndQuit(dir.path());
+        GameRun run(dir.path(), SceneOptions{.developerWipe = true, .wipeBeforeData = wipeFirst});
+        EXPECT_EQ(BalanceReader::balance, 0.0f);
+        EXPECT_EQ(run.gameplay().currentLevel, 1);
+        EXPECT_TRUE(run.loads.empty());
+        GameData saved = ReadSave(dir.File("loc_gd_v2.dat"));
+        EXPECT_EQ(saved.money, 0.0f);
+        EXPECT_EQ(saved.gameplayManagerData, (GameplayManagerData{0, 1, 0}));
+    }
+}
+
+TEST(DataManager, UnreadableSaveIsMovedAsideAndTheBackupUsed) {
+    TempDir dir;
+    PlayAndQuit(dir.path());
+    {
+        GameRun second(dir.path());  // a second good save: the first becomes the backup
+        second.world.Quit();
+    }
+    std::ofstream(dir.File("loc_gd_v2.dat"), std::ios::binary | std::ios::trunc) << "garbage, not a save";
+    GameRun run(dir.path());
+    EXPECT_EQ(BalanceReader::balance, 123.5f);
+    EXPECT_EQ(run.data().lastLoadReport().status, save::LoadStatus::RestoredFromBackup);
+    EXPECT_NE(run.data().PlayerNotice(), "");
+    EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat.bad-1")));
+}
+
+TEST(DataManager, UnreadableSaveWithoutBackupRestoresNothingAndLosesNoFile) {
+    TempDir dir;
+    {
+        World seed(1, dir.path());
+        seed.settings().SetInt("key_firstLaunch", 1);
+    }
+    std::ofstream(dir.File("loc_gd_v2.dat"), std::ios::binary) << "garbage, not a save";
+    LogCapture log;
+    GameRun run(dir.path());
+    EXPECT_EQ(BalanceReader::balance, 0.0f);
+    EXPECT_FALSE(run.data().loaded);
+    EXPECT_EQ(run.data().lastLoadReport().status, save::LoadStatus::Unreadable);
+    EXPECT_NE(run.data().PlayerNotice(), "");
+    run.world.Quit();
+    std::ifstream aside(dir.File("loc_gd_v2.dat.bad-1"));
+    std::string kept;
+    std::getline(aside, kept);
+    EXPECT_EQ(kept, "garbage, not a save");
+}
+
+TEST(DataManager, WithoutADataFolderTheSaveLastsForTheRun) {
+    GameRun run("");
+    run.gameplay().LoadGameplayManagerData({2, 5, 10});
+    run.money = 9;
+    run.data().Save();
+    run.world.LoadScene(1);
+    StepFrames(run.world, 1);
+    EXPECT_EQ(BalanceReader::balance, 9.0f);
+    EXPECT_EQ(run.gameplay().currentLevel, 5);
+}
