@@ -63,6 +63,7 @@ namespace {
 SceneBuildResult Finish(SceneContext& ctx) {
     ctx.Finish();
     ctx.reader().LogErrors();
+    ctx.reader().WarnUnreadFields();
     return SceneBuildResult{ctx.reader().errors()};
 }
 

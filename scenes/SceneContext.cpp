@@ -66,7 +66,7 @@ void SceneContext::UseTemplate(const SceneNode& owner, std::string_view key,
     if (!field.exists()) return;
     std::string name = field.AsString();
     if (name.empty()) {
-        if (field.exists()) field.Report("expected the name of a template");
+        field.Report("expected the name of a template");
         return;
     }
     pendingTemplates_.push_back({std::move(name), field, std::move(assign)});

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // keeps the file's order for reports
 
 namespace {
 const json& J(const void* v) { return *static_cast<const json*>(v); }
@@ -86,6 +87,7 @@ bool SceneNode::isList() const { return value_ && J(value_).is_array(); }
 SceneNode SceneNode::operator[](std::string_view key) const {
     std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     if (!isObject()) return SceneNode(nullptr, reader_, std::move(childPath));
+    NoteRead(key);
     const json& obj = J(value_);
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return SceneNode(nullptr, reader_, std::move(childPath));
@@ -200,9 +202,8 @@ platform::Color SceneNode::AsColor(const platform::Color& fallback) const {
 int32_t SceneNode::Int(std::string_view key, int32_t fallback, int32_t min, int32_t max) const {
     SceneNode field = (*this)[key];
     if (!field.exists()) return fallback;
-    const int32_t sentinel = fallback;
     const size_t before = reader_ ? reader_->errors().size() : 0;
-    const int32_t v = field.AsInt(sentinel);
+    const int32_t v = field.AsInt(fallback);
     if (reader_ && reader_->errors().size() != before) return fallback;
     if (v < min || v > max) {
         field.Report("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
@@ -278,7 +279,49 @@ std::string SceneNode::RequiredString(std::string_view key) const {
 struct SceneReader::Doc {
     json value;
     bool parsed = false;
+    std::set<std::pair<const json*, std::string>> read;  // (object, key) pairs looked at
+    std::set<const json*> readObjects;                   // objects of which a key was looked at
 };
+
+void SceneNode::NoteRead(std::string_view key) const {
+    if (!reader_) return;
+    const json* obj = static_cast<const json*>(value_);
+    reader_->doc_->read.emplace(obj, std::string(key));
+    reader_->doc_->readObjects.insert(obj);
+}
+
+namespace {
+void CollectUnread(const json& v, const std::string& path, const std::set<std::pair<const json*, std::string>>& read,
+                   const std::set<const json*>& readObjects, const std::string& file, std::vector<std::string>& out) {
+    if (v.is_object()) {
+        const bool visited = readObjects.count(&v) != 0;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string childPath = path.empty() ? it.key() : path + "." + it.key();
+            if (!it.key().empty() && it.key()[0] == '_') continue;
+            if (visited && !read.count({&v, it.key()})) {
+                out.push_back(file + ": " + childPath + ": not read by the game (a misspelt field name?)");
+                continue;
+            }
+            CollectUnread(*it, childPath, read, readObjects, file, out);
+        }
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            CollectUnread(v[i], path + "[" + std::to_string(i) + "]", read, readObjects, file, out);
+    }
+}
+}  // namespace
+
+std::vector<std::string> SceneReader::UnreadFields() const {
+    std::vector<std::string> out;
+    if (doc_->parsed) CollectUnread(doc_->value, "", doc_->read, doc_->readObjects, fileName_, out);
+    return out;
+}
+
+int SceneReader::WarnUnreadFields() const {
+    const std::vector<std::string> unread = UnreadFields();
+    for (const std::string& line : unread) platform::Log::Warning(line);
+    return static_cast<int>(unread.size());
+}
 
 SceneReader::SceneReader(std::string fileName) : doc_(std::make_unique<Doc>()), fileName_(std::move(fileName)) {}
 SceneReader::~SceneReader() = default;

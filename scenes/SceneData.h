@@ -142,6 +142,7 @@ public:
 
 private:
     friend class SceneReader;
+    void NoteRead(std::string_view key) const;
     SceneNode(const void* value, SceneReader* reader, std::string path)
         : value_(value), reader_(reader), path_(std::move(path)) {}
     SceneNode ListOrReport(std::string_view key, bool required) const;
@@ -174,7 +175,14 @@ public:
     /// Writes every error as an error log line; returns how many there were.
     int LogErrors() const;
 
+    /// The fields that nothing read, in objects of which something was read (most likely misspelt
+    /// names), as "file: path: ..." lines. Fields whose name starts with "_" are notes, never read.
+    std::vector<std::string> UnreadFields() const;
+    /// Writes each unread field as a warning log line; returns how many there were.
+    int WarnUnreadFields() const;
+
 private:
+    friend class SceneNode;
     struct Doc;
     explicit SceneReader(std::string fileName);
     std::unique_ptr<Doc> doc_;

@@ -103,4 +103,16 @@ TEST(SceneReader, AFileThatIsNotJsonOrNotThereIsOneErrorAndAnAbsentRoot) {
     EXPECT_EQ(missing->errors()[0].Message(), "scenes/play.json: expected a readable scene file");
 }
 
+TEST(SceneReader, ListsFieldsThatNothingReadInObjectsThatWereRead) {
+    auto r = SceneReader::FromText(R"({"_note": "x", "recipes": {"catalogue": [{"recipeID": 1, "pric": 5, "_why": "y"}]},
+                                      "later": {"a": 1}})",
+                                   "scenes/play.json");
+    SceneNode recipe = r->root()["recipes"].List("catalogue")[0];
+    (void)recipe.Int("recipeID", 0);
+    (void)recipe.Int("price", 0);
+    EXPECT_EQ(r->UnreadFields(),
+              (std::vector<std::string>{"scenes/play.json: recipes.catalogue[0].pric: not read by the game (a misspelt field name?)",
+                                        "scenes/play.json: later: not read by the game (a misspelt field name?)"}));
+}
+
 }  // namespace
