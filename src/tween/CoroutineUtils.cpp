@@ -2,6 +2,7 @@
 #include "tween/CoroutineUtils.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/GameObject.h"
