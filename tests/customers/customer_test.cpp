@@ -1,0 +1,249 @@
+// One customer's visit: the figure, the walk and its blocking rule, taking a cup, the judging of the
+// cup, the pay-out, the walk out, and the introduction of a recipe met for the first time.
+#include <algorithm>
+
+#include "core/SessionManager.h"
+#include "core/TextResources.h"
+#include "cups/CupControllerManager.h"
+#include "customers_fixture.h"
+
+using namespace customers_test;
+using platform::Vector3;
+
+namespace {
+
+int DesignEvents(platform::World& world, const std::string& id, double* lastValue = nullptr) {
+    int n = 0;
+    for (const auto& e : world.analytics().captured()) {
+        if (e.kind != "design" || std::get<std::string>(e.Get("eventId")) != id) continue;
+        ++n;
+        if (lastValue) *lastValue = std::get<double>(e.Get("value"));
+    }
+    return n;
+}
+
+std::string AnimationOf(const CustomerController& c) {
+    const Character* figure = c.CurrentCharacter();
+    return figure && figure->animator ? figure->animator->state() : "(no figure)";
+}
+
+class VisitTest : public CustomersTest {
+protected:
+    Recipe* latte = nullptr;
+    void SetUp() override {
+        CustomersTest::SetUp();
+        world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
+        AddRecipe(1, "Water", {IngredientType::Milk});
+        latte = &AddRecipe(7, "Latte", {IngredientType::Espresso, IngredientType::Milk});
+    }
+    /// A session manager in the scene (design events are sent only then); its start-up is not run.
+    void AddSessionManager() {
+        world.CreateObject("SessionManager")->AddComponent<SessionManager>()->SetEnabled(false);
+    }
+};
+
+TEST_F(VisitTest, EachVisitShowsExactlyOneFigure) {
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    CustomerController& c = *Customer(0);
+    ASSERT_EQ(c.characters.size(), 3u);
+    for (int visit = 0; visit < 4; ++visit) {
+        int shown = 0;
+        for (auto& figure : c.characters) shown += figure->gameObject().activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        ASSERT_NE(c.CurrentCharacter(), nullptr);
+        EXPECT_TRUE(c.CurrentCharacter()->gameObject().activeSelf());
+        EXPECT_EQ(AnimationOf(c), "Walk");
+        c.gameObject().SetActive(false);
+        c.gameObject().SetActive(true);
+    }
+}
+
+TEST_F(VisitTest, ABlockedCustomerWaitsAndWalksOnTheFrameAfterItsNextSpotFrees) {
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    Seconds(3);
+    manager->SpawnCustomer();
+    Seconds(3);
+    CustomerController& first = *Customer(0);
+    CustomerController& second = *Customer(1);
+    CustomerRoute& line = *manager->customerRoutes[0];
+    ASSERT_EQ(first.currentState, CustomerState::WaitingForOrder);
+    ASSERT_EQ(first.currentSpotIndex, 4);
+    ASSERT_EQ(second.currentSpotIndex, 3);
+    EXPECT_EQ(line.spots[3].GetCustomerController(), &second);
+    EXPECT_EQ(line.spots[4].GetCustomerController(), &first);
+
+    const Vector3 standing = second.transform().position();
+    EXPECT_LT(glm::distance(standing, line.spots[3].position), 0.1f) << "a spot is reached within 0.1";
+    Frames(10);
+    EXPECT_EQ(second.transform().position(), standing);
+    EXPECT_EQ(AnimationOf(second), "Waiting");
+    EXPECT_EQ(second.currentState, CustomerState::MovingToOrderingSpot);
+
+    line.spots[4].SetCustomerController(nullptr);  // the spot ahead frees between two frames
+    Frames(1);
+    EXPECT_EQ(AnimationOf(second), "Walk");
+    EXPECT_NEAR(second.transform().position().z, standing.z + second.moveSpeed * kDt, 1e-4f);
+    EXPECT_EQ(second.currentSpotIndex, 3) << "a spot is taken on arrival, not before";
+    Seconds(1);
+    EXPECT_EQ(second.currentSpotIndex, 4);
+    EXPECT_TRUE(line.spots[3].IsSpotAvailable());
+    EXPECT_EQ(second.currentState, CustomerState::WaitingForOrder);
+}
+
+TEST_F(VisitTest, OrderReadyIsRefusedWhileWalkingAndAfterACupWasAccepted) {
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    CustomerController& c = *Customer(0);
+    platform::GameObject* cupGo = world.CreateObject("Cup");
+    auto* cup = cupGo->AddComponent<CupController>();
+    cup->_grabController = cupGo->AddComponent<CupGrabController>();
+    platform::GameObject* lid = world.CreateObject("Lid", &cupGo->transform());
+    lid->SetActive(false);
+    cup->cupLid = lid;
+    platform::GameObject* otherGo = world.CreateObject("Other Cup");
+    auto* other = otherGo->AddComponent<CupController>();
+    other->_grabController = otherGo->AddComponent<CupGrabController>();
+
+    Frames(2);
+    EXPECT_FALSE(c.OrderReady(cup)) << "still walking to the ordering spot";
+    EXPECT_EQ(c.currentState, CustomerState::MovingToOrderingSpot);
+    EXPECT_TRUE(cup->_grabController->canBeGrabbed);
+    EXPECT_FALSE(lid->activeSelf());
+
+    Seconds(3);
+    ASSERT_EQ(c.currentState, CustomerState::WaitingForOrder);
+    EXPECT_TRUE(c.OrderReady(cup));
+    EXPECT_FALSE(cup->_grabController->canBeGrabbed);
+    EXPECT_TRUE(lid->activeSelf()) << "the accepted cup gets its lid";
+    EXPECT_EQ(c.currentState, CustomerState::MovingToTakeOrderSpot);
+    EXPECT_FALSE(c.OrderReady(other)) << "one cup per visit";
+    EXPECT_TRUE(other->_grabController->canBeGrabbed);
+    EXPECT_EQ(c.currentCupController.Get(), cup);
+}
+
+TEST_F(VisitTest, AServedCustomerPaysFromTheHolderAndLeavesWithTheCup) {
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    CupController* cup = CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
+    CupHolder* holder = cup->currCupHolder.Get();
+    CustomerController& c = *Customer(0);
+    Seconds(2.5);  // walks in; the holder's offer is accepted as soon as the customer waits
+    EXPECT_TRUE(cup->isServed);
+    EXPECT_EQ(c.currentState, CustomerState::MovingToTakeOrderSpot);
+    Seconds(0.6);  // one spot on, then the serve's two pauses
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_EQ(served[0].payoutObject, "Serving Holder");
+    EXPECT_FALSE(holder->isOccupied);
+    EXPECT_EQ(cup->currCupHolder.Get(), nullptr);
+    EXPECT_EQ(cup->transform().parent(), &c.CurrentCharacter()->characterCupHolder->transform());
+    EXPECT_EQ(cup->transform().localPosition(), Vector3(0));
+    EXPECT_TRUE(manager->customersOrders.empty());
+    EXPECT_EQ(c.currentState, CustomerState::MovingToLastPosition);
+    EXPECT_EQ(manager->customerRoutes[0]->spots[5].GetCustomerController(), &c)
+        << "a leaving customer holds the take-order spot until it is out";
+
+    Seconds(7);  // out through the exit point
+    EXPECT_FALSE(c.gameObject().activeSelf());
+    EXPECT_EQ(c.route(), nullptr);
+    EXPECT_EQ(manager->spawnedCustomersCount, 0);
+    EXPECT_EQ(manager->totalSpawnedCustomersCount, 1);
+    EXPECT_TRUE(manager->customerRoutes[0]->spots[5].IsSpotAvailable());
+    EXPECT_FALSE(cup->gameObject().activeSelf()) << "the cup went back to the supply";
+    EXPECT_TRUE(cup->ingredients.empty());
+    EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_CUSTOMER_SERVED), 0) << "no session manager, no event";
+}
+
+TEST_F(VisitTest, TheServeStartsOncePerVisitWhenTheTakeOrderSpotIsFurtherOn) {
+    AddSessionManager();
+    LineSetup line = Line(0, true, 6, 2);
+    line.orderingSpotIndex = 3;  // two spots between ordering and taking: two arrivals within the serve
+    line.takaOrderSpotIndex = 5;
+    Build(Setup({line}));
+    manager->SpawnCustomer();
+    CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
+    Seconds(5);
+    EXPECT_EQ(served.size(), 1u);
+    EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_CUSTOMER_SERVED), 1);
+    EXPECT_EQ(Customer(0)->currentSpotIndex, 5);
+}
+
+TEST_F(VisitTest, ARecipeIsIntroducedByItsFirstCustomerOnly) {
+    AddSessionManager();
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    Seconds(3);
+    ASSERT_EQ(Customer(0)->currentState, CustomerState::WaitingForOrder);
+    EXPECT_TRUE(Customer(0)->iconeHolder->activeSelf());
+    EXPECT_EQ(Customer(0)->iconeImage->sprite, "recipe_Latte");
+    EXPECT_EQ(Customer(0)->recipeName->text, "Latte");
+    Frames(30);
+    EXPECT_EQ(popUps, std::vector<int>{7});
+    EXPECT_TRUE(latte->isUnlocked);
+    EXPECT_TRUE(latte->ReciepTutorialFinished());
+    double value = 0;
+    EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_RECIPE_UNLOCKED, &value), 1);
+    EXPECT_EQ(value, 7);
+
+    // The first customer is served and leaves; the next one with the same order is not an introduction.
+    CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
+    Seconds(2);
+    manager->SpawnCustomer();
+    Seconds(4);
+    ASSERT_EQ(Customer(1)->currentState, CustomerState::WaitingForOrder);
+    Frames(30);
+    EXPECT_EQ(popUps.size(), 1u);
+    EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_RECIPE_UNLOCKED), 1);
+}
+
+// ---- the judging of a served cup ----
+
+struct JudgingCase {
+    const char* name;
+    bool ordered;       // the catalogue's matching mode
+    int recipeID;       // of the ordered [Espresso, Milk]
+    std::vector<IngredientType> cup;
+    float percentage;
+    const char* bubble;  // what the bubble shows afterwards
+};
+
+class JudgingTest : public CustomersTest, public ::testing::WithParamInterface<JudgingCase> {};
+
+TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
+    const JudgingCase& c = GetParam();
+    world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
+    recipes->checkRecipeOrder = c.ordered;
+    AddRecipe(1, "Water", {IngredientType::Milk});
+    AddRecipe(c.recipeID, "Latte", {IngredientType::Espresso, IngredientType::Milk});
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    CupOnServingHolder(c.cup);
+    Seconds(4);
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_FLOAT_EQ(served[0].percentage, c.percentage);
+    EXPECT_EQ(served[0].recipeID, c.recipeID);
+    CustomerController& customer = *Customer(0);
+    EXPECT_EQ(customer.iconeImage->sprite, c.bubble);
+    EXPECT_TRUE(customer.iconeHolder->activeSelf());
+    EXPECT_FALSE(customer.recipeName->gameObject().activeSelf());
+}
+
+using IT = IngredientType;
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, JudgingTest,
+    ::testing::Values(
+        JudgingCase{"AnyOrderComplete", false, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy"},
+        JudgingCase{"AnyOrderOtherWayRound", false, 7, {IT::Milk, IT::Espresso}, 1.0f, "mood_happy"},
+        JudgingCase{"AnyOrderHalf", false, 7, {IT::Espresso}, 0.5f, "recipe_Latte"},
+        JudgingCase{"AnyOrderNothingRight", false, 7, {IT::Sugar}, 0.0f, "recipe_Latte"},
+        JudgingCase{"OrderedWrongStart", true, 7, {IT::Milk, IT::Espresso}, 0.15f, "mood_angry"},
+        JudgingCase{"OrderedWrongAfterRightStart", true, 7, {IT::Espresso, IT::Sugar}, 0.0f, "mood_sad"},
+        JudgingCase{"OrderedComplete", true, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy"},
+        JudgingCase{"OrderedExtraIgnored", true, 7, {IT::Espresso, IT::Milk, IT::Sugar}, 1.0f, "mood_happy"},
+        JudgingCase{"OrderedCorrectBeginning", true, 7, {IT::Espresso}, 0.5f, "recipe_Latte"},
+        JudgingCase{"HouseRecipeAnyOrder", false, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal"},
+        JudgingCase{"HouseRecipeOrdered", true, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal"}),
+    [](const ::testing::TestParamInfo<JudgingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
