@@ -8,13 +8,13 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "app/Scenes.h"
 #include "core/CoreLinks.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "scenes/PlayScene.h"
 
 namespace brewline {
 namespace {
@@ -104,9 +104,9 @@ int RunHeadless(const Options& options) {
     {
         platform::World world(options.seed, dataFolder);
         worldForLog = &world;
-        RegisterScenes(world);
+        RegisterGameScenes(world, DefaultScenesDir());
         platform::Log::Debug("Data folder: " + dataFolder);
-        world.LoadScene(kStartupScene);
+        world.LoadScene(0);  // the start-up scene; it loads the play scene (1)
 
         // Without a limit a headless run plays one day.
         const std::optional<int> days = options.days ? options.days : (options.seconds ? std::nullopt : std::optional<int>(1));
