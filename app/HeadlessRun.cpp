@@ -20,6 +20,7 @@ namespace brewline {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kDefaultSeconds = 60.0;
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
@@ -108,11 +109,15 @@ int RunHeadless(const Options& options) {
         platform::Log::Debug("Data folder: " + dataFolder);
         world.LoadScene(0);  // the start-up scene; it loads the play scene (1)
 
-        // Without a limit a headless run plays one day.
-        const std::optional<int> days = options.days ? options.days : (options.seconds ? std::nullopt : std::optional<int>(1));
+        // Without a limit a headless run lasts a minute of game time.
+        const std::optional<int> days = options.days;
+        const std::optional<double> seconds =
+            options.seconds ? options.seconds : (options.days ? std::nullopt : std::optional<double>(kDefaultSeconds));
+        if (days && !seconds && !options.bot)
+            platform::Log::Warning("--days without --bot: nobody plays, so the run ends only when interrupted");
         RunStats stats;
         while (!world.quitRequested() && !interrupted) {
-            if (options.seconds && world.time() + 1e-9 >= *options.seconds) break;
+            if (seconds && world.time() + 1e-9 >= *seconds) break;
             if (days && stats.daysFinished() >= *days) break;
             world.Step(kFrame);
             stats.Observe(world);
