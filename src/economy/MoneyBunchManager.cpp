@@ -1,17 +1,12 @@
 // The deck pool and the spawning of rewards, one deck every spawnDelay seconds.
 #include "economy/MoneyBunchManager.h"
 
-#include <algorithm>
-
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
+#include "ui/Timetable.h"
 
 using platform::Vector3;
 
-namespace {
-// Game time is summed frame by frame: a wait may fall this much short and still count as over.
-constexpr double kTimeSlack = 1e-4;
-}  // namespace
 
 void MoneyBunchManager::Init() {
     persistOnSceneLoad = false;
@@ -61,7 +56,7 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
     current_ = {pos, amount, moneyValue};
     // Decks keep to a fixed timetable (one every spawnDelay from the first), so frame lengths that do
     // not divide the delay never add up to a drift; a waiting reward starts where the last one ends.
-    double nextAt = world.time();
+    Timetable timetable(world.time());
     for (;;) {
         Vector3 at = current_.pos;
         at.y += 0.5f;
@@ -77,8 +72,7 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
                 deck->obj->SetActive(true);
                 deck->moneyDeckController->InitDeck(current_.moneyValue);
             }
-            nextAt += spawnDelay;
-            co_await platform::WaitForSeconds(static_cast<float>(std::max(nextAt - world.time() - kTimeSlack, 0.0)));
+            co_await timetable.Next(world.time(), spawnDelay);
         }
         if (waiting_.empty()) break;
         current_ = waiting_.front();

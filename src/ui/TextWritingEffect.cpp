@@ -1,6 +1,12 @@
 // The typewriter text.
 #include "ui/TextWritingEffect.h"
 
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "ui/Timetable.h"
+
 namespace {
 
 // Bytes of the UTF-8 character starting with `lead` (a stray continuation byte counts alone).
@@ -19,6 +25,8 @@ void TextWritingEffect::WriteText(platform::Text* displayText, const std::string
 }
 
 platform::Task TextWritingEffect::Write(platform::Ref<platform::Text> displayText, std::string fullText, float delay) {
+    platform::World& world = gameObject().world();
+    Timetable timetable(world.time());
     displayText->text.clear();
     // Whole characters, never half of a multi-byte one.
     for (size_t i = 0; i < fullText.size();) {
@@ -26,6 +34,6 @@ platform::Task TextWritingEffect::Write(platform::Ref<platform::Text> displayTex
         if (!displayText) co_return;
         displayText->text.append(fullText, i, n);
         i += n;
-        co_await platform::WaitForSeconds(delay);
+        co_await timetable.Next(world.time(), delay);
     }
 }

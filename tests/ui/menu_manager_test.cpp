@@ -1,0 +1,297 @@
+// The play scene's interface: panels and their buttons through pointer events, the displays, the day
+// cursor that ends the day, the recipe book and the pop-up card, and the money collect point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/GameplayManager.h"
+#include "ingredients/IngredientManager.h"
+#include "platform/Camera.h"
+#include "recipes/RecipeManager.h"
+#include "support/support.h"
+#include "tween/CoroutineUtils.h"
+#include "ui/MenuInterface.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+using platform::World;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class MenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        world.RegisterScene(1, "play", [](World&) {});
+        world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+        world.CreateObject("Data")->AddComponent<DataManager>();
+        gameplay = world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
+        flow = world.CreateObject("Flow")->AddComponent<GameManager>();
+        flow->mainSceneId = 1;
+        GameObject* eye = world.CreateObject("Camera");
+        eye->AddComponent<platform::Camera>()->isMainCamera = true;
+        eye->transform().SetPosition({0, 5, -10});
+        BuildCatalogues();
+        ui = BuildMenuInterface(world);
+        menu = ui.menu.Get();
+        testing_support::StepFrames(world, 1, kFrame);
+    }
+
+    void BuildCatalogues() {
+        auto* ingredients = world.CreateObject("Ingredients")->AddComponent<IngredientManager>();
+        const char* names[] = {"Coffee beans", "Milk", "Sugar"};
+        for (int i = 0; i < 3; ++i) {
+            Ingredient& in = ingredients->AddCatalogueIngredient();
+            in.ingredientType = static_cast<IngredientType>(i);
+            in.ingredientName = names[i];
+            in.ingredientSprite = std::string("icon-") + names[i];
+        }
+        recipes = world.CreateObject("Recipes")->AddComponent<RecipeManager>();
+        for (int i = 0; i < 6; ++i) {
+            Recipe& r = recipes->recipes.emplace_back();
+            r.recipeID = i;
+            r.recipeName = "Recipe " + std::to_string(i);
+            r.description = "Description " + std::to_string(i);
+            r.recipeSprite = "drink-" + std::to_string(i);
+            r.isUnlocked = i >= 1;  // five unlocked
+            r.requiredIngredientTypes.assign(static_cast<size_t>(1 + i % 3), IngredientType::Milk);
+            r.requiredIngredientTypes.front() = IngredientType::CoffeeBeans;
+        }
+    }
+
+    void Click(platform::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->gameObject().activeInHierarchy()) << button->gameObject().name;
+        const platform::Vector2 at = button->gameObject().GetComponent<platform::RectTransform>()->screenRect().center();
+        world.input().QueueDown(at);
+        world.Step(kFrame);
+        world.input().QueueUp(at);
+        world.Step(kFrame);
+    }
+    bool Shown(const platform::Ref<GameObject>& panel) const { return panel && panel->activeSelf(); }
+    std::vector<std::string> CardNames() const {
+        std::vector<std::string> out;
+        for (const auto& card : menu->recipeUIList) out.push_back(card->recipeNameText->text);
+        return out;
+    }
+
+    World world;
+    MenuInterface ui;
+    MenuManager* menu = nullptr;
+    GameplayManager* gameplay = nullptr;
+    GameManager* flow = nullptr;
+    RecipeManager* recipes = nullptr;
+};
+
+TEST_F(MenuTest, TogglePanelShowsOneAndHidesOnlyWhatItNames) {
+    EXPECT_TRUE(Shown(menu->menuPanel));
+    menu->TogglePanel(PanelType::GamePlay, true);
+    EXPECT_TRUE(Shown(menu->gamePlayPanel));
+    EXPECT_FALSE(Shown(menu->menuPanel));
+    menu->gameOverPanel->SetActive(true);
+    menu->gameFinishedPanel->SetActive(true);
+    menu->TogglePanel(PanelType::GameFinished, false);
+    EXPECT_FALSE(Shown(menu->gameFinishedPanel));
+    EXPECT_TRUE(Shown(menu->gameOverPanel));
+    EXPECT_TRUE(Shown(menu->gamePlayPanel));
+    menu->TogglePanel(static_cast<PanelType>(7), true);  // no such panel: nothing changes
+    EXPECT_TRUE(Shown(menu->gamePlayPanel));
+}
+
+TEST_F(MenuTest, PlayButtonStartsTheDayAndNextReloadsForTheNextDay) {
+    Click(ui.playButton.Get());
+    EXPECT_EQ(flow->gameState, GameState::Started);
+    EXPECT_TRUE(Shown(menu->gamePlayPanel));
+    EXPECT_FALSE(Shown(menu->menuPanel));
+
+    flow->GameFinished();
+    EXPECT_TRUE(Shown(menu->gameFinishedPanel));
+    const int loads = world.sceneLoadCount();
+    Click(ui.nextButton.Get());
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1);
+    EXPECT_EQ(world.settings().GetInt(GameManager::KEY_IS_GAME_FROM_NEXT), 1);
+}
+
+TEST_F(MenuTest, ReplayButtonAlsoReloads) {
+    menu->TogglePanel(PanelType::GameFinished, true);
+    const int loads = world.sceneLoadCount();
+    Click(ui.replayButton.Get());
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1);
+}
+
+TEST_F(MenuTest, UpdateXPUIShowsEveryElement) {
+    menu->UpdateXPUI(0.25f, 4, 250, 1000, 7);
+    EXPECT_EQ(menu->xpText->text, "250 / 1000");
+    EXPECT_FLOAT_EQ(menu->levelSlider->value(), 0.25f);
+    EXPECT_EQ(menu->currentLevelText->text, "4");
+    EXPECT_EQ(menu->nextLevelText->text, "5");
+    EXPECT_EQ(menu->dayText->text, "Day: 7");
+    menu->xpText = nullptr;  // an element the scene left out is skipped
+    menu->UpdateXPUI(0.5f, 5, 500, 1000, 8);
+    EXPECT_EQ(menu->dayText->text, "Day: 8");
+}
+
+TEST_F(MenuTest, MoneyCollectPointSitsUnderTheIconInFrontOfTheCamera) {
+    const Vector3 icon = menu->moneyIcone->transform().position();
+    const Vector3 screen = platform::Camera::main()->WorldToScreenPoint(menu->moneyCollectTr->transform().position());
+    EXPECT_NEAR(screen.x, icon.x, 0.01f);
+    EXPECT_NEAR(screen.y, icon.y, 0.01f);
+    EXPECT_NEAR(screen.z, menu->cameraOnZ, 0.001f);
+    EXPECT_EQ(menu->GetCoinCollectTarget(), &menu->moneyCollectTr->transform());
+}
+
+// The day cursor ends the day two seconds after the serve that brings it to 0.98.
+class DayCursorTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        menu->dayFinishedHandler = [this] { finishedAt.push_back(world.time()); };
+    }
+    // Serves n customers of a day of `clientsPerDay`, half a second apart; returns the last serve's time.
+    double Serve(int n, int clientsPerDay) {
+        for (int i = 1; i <= n; ++i) {
+            menu->UpdateCustomerUI(static_cast<float>(i) / static_cast<float>(clientsPerDay));
+            if (i < n) testing_support::StepSeconds(world, 0.5, kFrame);
+        }
+        return world.time();
+    }
+    std::vector<double> finishedAt;
+};
+
+TEST_F(DayCursorTest, TheTenthServeOfTenEndsTheDayTwoSecondsLater) {
+    const double last = Serve(10, 10);
+    testing_support::StepSeconds(world, 1.9, kFrame);
+    EXPECT_TRUE(finishedAt.empty());
+    testing_support::StepSeconds(world, 0.2, kFrame);
+    ASSERT_EQ(finishedAt.size(), 1u);
+    EXPECT_NEAR(finishedAt[0] - last, 2.0, 2 * kFrame);
+    testing_support::StepSeconds(world, 3, kFrame);
+    EXPECT_EQ(finishedAt.size(), 1u);
+}
+
+TEST_F(DayCursorTest, TheNinthServeOfTenDoesNot) {
+    Serve(9, 10);
+    testing_support::StepSeconds(world, 5, kFrame);
+    EXPECT_TRUE(finishedAt.empty());
+}
+
+TEST_F(DayCursorTest, FortyNineOfFiftyReachTheThreshold) {
+    Serve(49, 50);
+    testing_support::StepSeconds(world, 2.1, kFrame);
+    EXPECT_EQ(finishedAt.size(), 1u);
+}
+
+TEST_F(DayCursorTest, WithoutADayCursorNoServeEndsTheDay) {
+    menu->dayCursor = nullptr;
+    Serve(10, 10);
+    testing_support::StepSeconds(world, 5, kFrame);
+    EXPECT_TRUE(finishedAt.empty());
+}
+
+TEST_F(DayCursorTest, TheCursorTurnsFromMorningToEveningWithTheServedShare) {
+    menu->morningCursorRotation = {0, 0, 90};
+    menu->eavningCursorRotation = {0, 0, -90};
+    menu->UpdateCustomerUI(0.5f);
+    testing_support::StepSeconds(world, 3.1, kFrame);
+    const platform::Quaternion expected = platform::Slerp(platform::Euler({0, 0, 90}), platform::Euler({0, 0, -90}), 0.5f);
+    EXPECT_LT(platform::Angle(menu->dayCursor->transform().localRotation(), expected), 0.1f);
+    menu->UpdateCustomerUI(1.7f);  // past the end: the evening, no further
+    testing_support::StepSeconds(world, 3.1, kFrame);
+    EXPECT_LT(platform::Angle(menu->dayCursor->transform().localRotation(), platform::Euler({0, 0, -90})), 0.1f);
+}
+
+// The whole day through the flow: ten serves of the progression end it and show the finished panel.
+TEST_F(MenuTest, TenServesOfTheDayShowTheFinishedPanel) {
+    flow->StartGame();
+    const int dayBefore = gameplay->currentDay;
+    GameObject* holder = world.CreateObject("ServingHolder");
+    for (int i = 0; i < 10; ++i) {
+        gameplay->CustomerServed(holder->transform(), 1.0f, 10);
+        testing_support::StepSeconds(world, 0.5, kFrame);
+    }
+    testing_support::StepSeconds(world, 2.0, kFrame);
+    EXPECT_EQ(flow->gameState, GameState::GameFinished);
+    EXPECT_TRUE(Shown(menu->gameFinishedPanel));
+    EXPECT_FALSE(Shown(menu->gamePlayPanel));
+    EXPECT_EQ(gameplay->currentDay, dayBefore + 1);
+}
+
+TEST_F(MenuTest, RecipeBookReusesItsCardsAndDestroysTheExtraOnes) {
+    menu->TogglePanel(PanelType::GamePlay, true);
+    Click(ui.recipeBookButton.Get());
+    ASSERT_TRUE(Shown(menu->recipePanel));
+    EXPECT_TRUE(menu->popUpIsOn);
+    ASSERT_EQ(menu->recipeUIList.size(), 5u);
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Recipe 1", "Recipe 2", "Recipe 3", "Recipe 4", "Recipe 5"}));
+    // Recipe 2 needs three ingredients: its card has three rows, named after the catalogue.
+    GameObject& rows = menu->recipeUIList[1]->ingredientsContainer->transform().gameObject();
+    ASSERT_EQ(rows.transform().childCount(), 3);
+    EXPECT_EQ(rows.transform().GetChild(0)->gameObject().GetComponent<RecipeIngredientUI>()->ingredientNameText->text,
+              "Coffee beans");
+    EXPECT_EQ(rows.transform().GetChild(2)->gameObject().GetComponent<RecipeIngredientUI>()->iconImage->sprite,
+              "icon-Milk");
+    Click(ui.recipeBookCloseButton.Get());
+    EXPECT_FALSE(Shown(menu->recipePanel));
+    EXPECT_FALSE(menu->popUpIsOn);
+
+    std::vector<platform::Ref<RecipeUI>> before = menu->recipeUIList;
+    recipes->recipes[1].isUnlocked = false;
+    recipes->recipes[4].isUnlocked = false;
+    menu->ToggleRecipePanel(true);
+    ASSERT_EQ(menu->recipeUIList.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->recipeUIList[i].Get(), before[i].Get());  // reused
+    EXPECT_EQ(CardNames(), (std::vector<std::string>{"Recipe 2", "Recipe 3", "Recipe 5"}));
+    world.Step(kFrame);
+    EXPECT_FALSE(before[3]);  // destroyed
+    EXPECT_FALSE(before[4]);
+    // The rows of a reused card are those of its new recipe only.
+    EXPECT_EQ(menu->recipeUIList[0]->ingredientsContainer->transform().childCount(), 3);
+    EXPECT_EQ(menu->recipeUIList[1]->ingredientsContainer->transform().childCount(), 1);
+    // Cards are stacked, not piled on one another.
+    const float y0 = menu->recipeUIList[0]->gameObject().transform().position().y;
+    const float y1 = menu->recipeUIList[1]->gameObject().transform().position().y;
+    EXPECT_GT(y0 - y1, 100.0f);
+}
+
+TEST_F(MenuTest, UnlockedRecipePopUpShowsOnTheNextFrameAndCloses) {
+    const Recipe& recipe = recipes->recipes[3];
+    menu->ShowUnlockedRecipePopUp(recipe);
+    EXPECT_FALSE(Shown(menu->popUpRecipeUIHolder));
+    EXPECT_FALSE(menu->popUpIsOn);
+    world.Step(kFrame);
+    ASSERT_TRUE(Shown(menu->popUpRecipeUIHolder));
+    EXPECT_TRUE(menu->popUpIsOn);
+    EXPECT_EQ(menu->popUpRecipeUI->recipeNameText->text, "Recipe 3");
+    EXPECT_EQ(menu->popUpRecipeUI->iconImage->sprite, "drink-3");
+    EXPECT_EQ(menu->popUpIngredientHolder->transform().childCount(), 1);
+    Click(ui.popUpCloseButton.Get());
+    EXPECT_FALSE(Shown(menu->popUpRecipeUIHolder));
+    EXPECT_FALSE(menu->popUpIsOn);
+}
+
+TEST_F(MenuTest, ClosingThePopUpOverTheOpenBookClearsTheFlag) {
+    menu->ToggleRecipePanel(true);
+    menu->ShowUnlockedRecipePopUp(recipes->recipes[2]);
+    world.Step(kFrame);
+    menu->DisableUnlockedRecipePopUp();
+    EXPECT_FALSE(menu->popUpIsOn);
+    EXPECT_TRUE(Shown(menu->recipePanel));
+}
+
+TEST_F(MenuTest, WaypointsAreFoundByMachine) {
+    GameObject* a = world.CreateObject("A");
+    auto* rectA = a->AddComponent<platform::RectTransform>();
+    menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, rectA, nullptr});
+    menu->movingSpiteMiddlePositions.push_back({MachineType::CoffeeMachine, nullptr, rectA});
+    menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, nullptr, nullptr});
+    const MovingSpiteMiddlePosition* found = menu->GetIngredientUISpriteMiddlePosition(MachineType::Blender);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &menu->movingSpiteMiddlePositions[0]);
+    EXPECT_EQ(menu->GetIngredientUISpriteMiddlePosition(MachineType::None), nullptr);
+}
+
+}  // namespace
