@@ -23,7 +23,7 @@ namespace {
 // "Unlimited" query lengths are cut here: far beyond any counter, near enough for float fractions.
 constexpr float kMaxQueryDistance = 10000.f;
 constexpr float kFriction = 0.6f;
-constexpr float kRollingFriction = 0.03f;
+constexpr float kRollingFriction = 0.1f;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -166,6 +166,7 @@ struct Physics::Impl {
     std::unordered_map<const Rigidbody*, Entry*> byBody;
     std::map<PairKey, Pair> pairs;
     uint64_t nextSeq = 1;
+    std::vector<float> scratch;  // reused by Sync: no allocation per collider and step
 
     explicit Impl(World& w) : world(w) {
         std::fill(std::begin(matrix), std::end(matrix), ~0u);
@@ -212,10 +213,11 @@ struct Physics::Impl {
         return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     }
 
-    std::vector<float> KeyOf(const Entry& e) const {
-        std::vector<float> k;
+    // Everything the Bullet object is built from: a change means a rebuild.
+    void KeyOf(const Entry& e, std::vector<float>& k) const {
+        k.clear();
         const GameObject* go = e.go.Get();
-        if (!go) return k;
+        if (!go) return;
         const Vector3 s = AbsScale(*go);
         k.insert(k.end(), {static_cast<float>(go->layer()), s.x, s.y, s.z});
         if (e.isBody && e.rbPtr) k.insert(k.end(), {e.rbPtr->isKinematic ? 1.f : 0.f, e.rbPtr->mass});
@@ -224,11 +226,20 @@ struct Physics::Impl {
             if (!c) continue;
             k.insert(k.end(), {static_cast<float>(c->shape()), c->isTrigger ? 1.f : 0.f, c->center.x,
                                c->center.y, c->center.z});
-            if (auto* b = dynamic_cast<const BoxCollider*>(c)) k.insert(k.end(), {b->size.x, b->size.y, b->size.z});
-            if (auto* sp = dynamic_cast<const SphereCollider*>(c)) k.push_back(sp->radius);
-            if (auto* cp = dynamic_cast<const CapsuleCollider*>(c)) k.insert(k.end(), {cp->radius, cp->height});
+            switch (c->shape()) {
+                case Collider::Shape::Box: {
+                    const Vector3& b = static_cast<const BoxCollider*>(c)->size;
+                    k.insert(k.end(), {b.x, b.y, b.z});
+                    break;
+                }
+                case Collider::Shape::Sphere: k.push_back(static_cast<const SphereCollider*>(c)->radius); break;
+                case Collider::Shape::Capsule: {
+                    auto* cp = static_cast<const CapsuleCollider*>(c);
+                    k.insert(k.end(), {cp->radius, cp->height});
+                    break;
+                }
+            }
         }
-        return k;
     }
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& s) {
@@ -263,7 +274,7 @@ struct Physics::Impl {
         }
         RemoveFromWorld(e);
         GameObject* go = e.go.Get();
-        e.key = KeyOf(e);
+        KeyOf(e, e.key);
         if (!go || e.parts.empty()) return;
         const Vector3 s = AbsScale(*go);
         e.layer = go->layer();
@@ -342,7 +353,8 @@ struct Physics::Impl {
     void Sync(Entry& e, bool forStep) {
         GameObject* go = e.go.Get();
         if (!go) return;
-        if (KeyOf(e) != e.key) Build(e);
+        KeyOf(e, scratch);
+        if (scratch != e.key) Build(e);
         if (!e.object) return;
         const Vector3 p = go->transform().position();
         const Quaternion q = go->transform().rotation();
@@ -551,6 +563,9 @@ struct Physics::Impl {
             Rigidbody* rb = e->rb.Get();
             if (!go || !rb) continue;
             auto* body = static_cast<btRigidBody*>(e->object.get());
+            const bool wasSleeping = rb->sleeping_;
+            rb->sleeping_ = !body->isActive();
+            if (wasSleeping && rb->sleeping_) continue;  // nothing moved
             const btTransform& t = body->getWorldTransform();
             go->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
             // Remember what the transform reads back, so only a real move by the game teleports.
@@ -558,7 +573,6 @@ struct Physics::Impl {
             e->rot = go->transform().rotation();
             rb->velocity_ = FromBt(body->getLinearVelocity());
             rb->angularVelocity_ = FromBt(body->getAngularVelocity());
-            rb->sleeping_ = !body->isActive();
         }
         dynamics.updateAabbs();
         UpdateTriggers();
