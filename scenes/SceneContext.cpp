@@ -102,11 +102,14 @@ void SceneContext::Finish() {
     assert(!finished_ && "a scene build is finished once");
     finished_ = true;
 
-    for (PendingTemplate& p : pendingTemplates_) {
+    // By index, and each entry moved out first: an assignment may register or name more.
+    for (size_t i = 0; i < pendingTemplates_.size(); ++i) {
+        PendingTemplate p = std::move(pendingTemplates_[i]);
         if (const platform::Template* t = FindTemplate(p.name)) p.assign(*t);
         else p.at.Report("expected the name of a template (\"" + p.name + "\" is unknown; " + KnownNames(templates_) + ")");
     }
-    for (PendingObject& p : pendingObjects_) {
+    for (size_t i = 0; i < pendingObjects_.size(); ++i) {
+        PendingObject p = std::move(pendingObjects_[i]);
         if (platform::GameObject* o = FindObject(p.name)) p.assign(*o);
         else p.at.Report("expected the name of a scene object (\"" + p.name + "\" is unknown; " + KnownNames(objects_) + ")");
     }

@@ -288,6 +288,23 @@ TEST(SceneSections, NamedTemplatesAndObjectsResolveWhateverTheSectionOrder) {
     EXPECT_EQ(m->ingredients[0].ingredientRigidBody.name, "grain");
 }
 
+TEST(SceneSections, AResolvedReferenceMayNameAnotherOne) {
+    World world;
+    auto reader = SceneReader::FromText(R"({"a": {"holder": "Tray", "next": "Cup"}})", "scenes/play.json");
+    SceneContext ctx(world, *reader);
+    SceneNode a = ctx.Section("a");
+    ctx.AddObject("Tray", world.CreateObject("Tray"), a);
+    ctx.AddObject("Cup", world.CreateObject("Cup"), a);
+    std::string seen;
+    ctx.UseObject(a, "holder", [&](GameObject& tray) {
+        seen += tray.name;
+        ctx.UseObject(a, "next", [&](GameObject& cup) { seen += "+" + cup.name; });
+    });
+    ctx.Finish();
+    EXPECT_EQ(seen, "Tray+Cup");
+    EXPECT_TRUE(reader->ok());
+}
+
 TEST(ShippedScenes, PlayJsonBuildsWithoutAnError) {
     World world;
     LogCapture log;
