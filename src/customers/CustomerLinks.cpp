@@ -2,9 +2,10 @@
 #include "customers/CustomerLinks.h"
 
 #include "core/GameplayManager.h"
-#include "platform/Log.h"
+#include "cups/CupControllerManager.h"
 #include "platform/World.h"
 #include "recipes/Recipe.h"
+#include "ui/MenuManager.h"
 
 namespace customer_links {
 namespace {
@@ -24,13 +25,11 @@ Links& links() {
 
 Links DefaultLinks() {
     Links l;
-    l.showUnlockedRecipePopUp = [](Recipe& recipe) {
-        platform::Log::Debug("Recipe introduced: " + recipe.recipeName);
-    };
+    l.showUnlockedRecipePopUp = [](Recipe& recipe) { MenuManager::instance()->ShowUnlockedRecipePopUp(recipe); };
     l.customerServed = [](platform::Transform& spawnPosition, float percentage, const Recipe& recipe) {
         GameplayManager::instance()->CustomerServed(spawnPosition, percentage, recipe);
     };
-    l.tryToSpawnRandomCup = [] { platform::Log::Debug("A spare cup was asked for"); };
+    l.tryToSpawnRandomCup = [] { CupControllerManager::instance()->TryToSpawnRandomCup(); };
     return l;
 }
 
