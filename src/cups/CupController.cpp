@@ -33,6 +33,14 @@ void Show(const Ref<GameObject>& object, bool shown) {
 void Show(const Ref<SkinnedMeshRenderer>& mesh, bool shown) {
     if (SkinnedMeshRenderer* m = mesh.Get()) m->gameObject().SetActive(shown);
 }
+/// The object of a liquid layer: the child of the cup that carries the layer's mesh.
+GameObject* LayerObject(const Ref<SkinnedMeshRenderer>& mesh, const platform::Transform& cup) {
+    SkinnedMeshRenderer* m = mesh.Get();
+    if (!m) return nullptr;
+    platform::Transform* t = &m->transform();
+    while (t->parent() && t->parent() != &cup) t = t->parent();
+    return &t->gameObject();
+}
 void SetFill(const Ref<SkinnedMeshRenderer>& mesh, float weight) {
     if (SkinnedMeshRenderer* m = mesh.Get()) m->SetBlendShapeWeight(0, weight);
 }
@@ -158,7 +166,7 @@ void CupController::AddLiquidIngredient(Ingredient& ingredient, float animationD
         layer->transform().SetParent(&transform(), true);
         layer->transform().SetLocalPosition(config.blandShapePosition);
         layer->transform().SetLocalScale(config.blandShapeScale);
-        layer->SetActive(false);
+        layer->SetActive(false);  // shown when its turn to grow comes
         liquidShapes.emplace_back(mesh);
         newLiquids.emplace_back(mesh);
         ++currentLiquidCount;
@@ -220,7 +228,7 @@ Task CupController::AnimateLiquidsSequentially(std::vector<Ref<SkinnedMeshRender
     if (newLiquids.empty()) co_return;
     const float perLayer = animationDuration / static_cast<float>(newLiquids.size());
     for (const Ref<SkinnedMeshRenderer>& layer : newLiquids) {
-        Show(layer, true);
+        if (GameObject* go = LayerObject(layer, transform())) go->SetActive(true);
         for (float clock = 0; clock < perLayer;) {
             const float t = Ratio(clock, perLayer);
             SetFill(layer, t * 100);
@@ -266,10 +274,10 @@ void CupController::ReleseCupToPool() {
 
     // Layers are never reused: the next pour makes new ones, so these go.
     for (const Ref<SkinnedMeshRenderer>& layer : liquidShapes) {
-        if (SkinnedMeshRenderer* mesh = layer.Get()) {
-            mesh->SetBlendShapeWeight(0, 0);
-            mesh->gameObject().SetActive(false);
-            world.Destroy(&mesh->gameObject());
+        if (SkinnedMeshRenderer* mesh = layer.Get()) mesh->SetBlendShapeWeight(0, 0);
+        if (GameObject* go = LayerObject(layer, transform())) {
+            go->SetActive(false);
+            world.Destroy(go);
         }
     }
     blandShapeCurrentPosition.y = 0;

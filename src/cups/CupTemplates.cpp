@@ -1,0 +1,177 @@
+// Building the cups' scene objects from their designs.
+#include "cups/CupTemplates.h"
+
+#include "core/TextResources.h"
+#include "cups/CupController.h"
+#include "cups/CupGrabController.h"
+#include "cups/CupHolder.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+
+using platform::Color;
+using platform::GameObject;
+using platform::Material;
+using platform::MeshKind;
+using platform::Transform;
+using platform::Vector3;
+using platform::World;
+
+namespace {
+
+GameObject* Child(World& w, GameObject& parent, const std::string& name, Vector3 localPosition) {
+    GameObject* go = w.CreateObject(name, &parent.transform());
+    go->transform().SetLocalPosition(localPosition);
+    return go;
+}
+
+template <class R>
+R* AddMesh(GameObject& go, MeshKind kind, Vector3 size, Vector3 offset, std::vector<Color> colors) {
+    R* r = go.AddComponent<R>();
+    r->mesh = kind;
+    r->size = size;
+    r->offset = offset;
+    r->materials.clear();
+    for (Color c : colors) r->materials.emplace_back(c);
+    return r;
+}
+
+platform::ParticleSystem* AddWisps(GameObject& go, Color color, float speed, float rate) {
+    auto* ps = go.AddComponent<platform::ParticleSystem>();
+    ps->loop = true;
+    ps->startSpeed = speed;
+    ps->startLifetime = 0.8f;
+    ps->startSize = 0.12f;
+    ps->emissionRate = rate;
+    ps->burstCount = 0;
+    ps->startColor = color;
+    go.AddComponent<platform::ParticleSystemRenderer>();
+    return ps;
+}
+
+}  // namespace
+
+platform::Template MakeLiquidLayerTemplate(const LiquidLayerDesign& design) {
+    return {design.name, [design](World& w) {
+                GameObject* root = w.CreateObject(design.name);
+                // The mesh stands upright inside a root that the cup turns a quarter turn about x.
+                GameObject* mesh = Child(w, *root, "Mesh", Vector3(0));
+                mesh->transform().SetLocalRotation(platform::Euler({90, 0, 0}));
+                auto* r = AddMesh<platform::SkinnedMeshRenderer>(*mesh, MeshKind::Cylinder,
+                                                                 {design.diameter, design.thickness, design.diameter},
+                                                                 {0, design.thickness * 0.5f, 0}, {Color{}});
+                r->blendShapes = {platform::SkinnedMeshRenderer::BlendShape{"Fill", {1, 0, 1}, {0, -0.5f, 0}, 0}};
+                return root;
+            }};
+}
+
+platform::Template MakeLidTemplate(const LidDesign& design) {
+    return {design.name, [design](World& w) {
+                GameObject* lid = w.CreateObject(design.name);
+                AddMesh<platform::MeshRenderer>(*lid, MeshKind::Cylinder, {design.diameter, design.height, design.diameter},
+                                                {0, design.height * 0.5f, 0}, {design.color});
+                return lid;
+            }};
+}
+
+platform::Template MakeCupTemplate(const CupDesign& design) {
+    return {design.name, [design](World& w) {
+        const float d = design.diameter, h = design.height;
+        GameObject* root = w.CreateObject(design.name);
+        root->SetLayer(TextResources::LAYER_INTERACTABLE);
+        auto* box = root->AddComponent<platform::BoxCollider>();
+        box->size = {d, h, d};
+        box->center = {0, h * 0.5f, 0};
+
+        auto* cup = root->AddComponent<CupController>();
+        auto* grab = root->AddComponent<CupGrabController>();
+        cup->cupType = design.cupType;
+        cup->cupStartColor = design.cupStartColor;
+        cup->cupEndColor = design.cupEndColor;
+        cup->liquidTemplate = design.liquidTemplate ? design.liquidTemplate : MakeLiquidLayerTemplate({});
+        cup->liquidBlandShapesAmount = design.liquidBlandShapesAmount;
+        cup->blandShapeStartPos = design.blandShapeStartPos;
+        cup->blandShapeEndPos = design.blandShapeEndPos;
+        cup->blandShapeStartScale = design.blandShapeStartScale;
+        cup->blandShapeEndScale = design.blandShapeEndScale;
+        cup->ingredientsThatCanBeAdded = design.ingredientsThatCanBeAdded;
+        cup->cupIdleRotation = design.cupIdleRotation;
+        cup->cupPouringRotation = design.cupPouringRotation;
+        cup->cupRotationTransitionDuration = design.cupRotationTransitionDuration;
+
+        grab->cupLayerMask = design.cupLayerMask ? design.cupLayerMask : platform::LayerMask(TextResources::LAYER_INTERACTABLE);
+        grab->cupHolderLayerMask =
+            design.cupHolderLayerMask ? design.cupHolderLayerMask : platform::LayerMask(TextResources::LAYER_CUP_HOLDER);
+        grab->cupBoundaries = design.cupBoundaries;
+        grab->speed = design.speed;
+        grab->boxCastSize = design.boxCastSize;
+
+        // The body: the sleeve keeps its colour, the second material is the cup's own colour.
+        GameObject* body = Child(w, *root, "Body", Vector3(0));
+        cup->cupMesh = AddMesh<platform::MeshRenderer>(*body, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0},
+                                                       {design.sleeveColor, design.cupStartColor});
+
+        const platform::Template lidTpl = design.lidTemplate ? design.lidTemplate : MakeLidTemplate({});
+        GameObject* lid = w.Instantiate(lidTpl, &root->transform());
+        lid->transform().SetLocalPosition({0, h, 0});
+        lid->SetActive(false);
+        cup->cupLid = lid;
+
+        GameObject* teglla = Child(w, *root, "Teglla", {0, h * 0.6f, 0});
+        cup->tegllaMesh = AddMesh<platform::MeshRenderer>(*teglla, MeshKind::Cylinder, {d * 0.85f, 0.05f, d * 0.85f},
+                                                          Vector3(0), {Color{1, 1, 1, 1}, Color{1, 1, 1, 1}});
+        teglla->SetActive(false);
+        cup->tegllaHolder = teglla;
+
+        cup->cupEffectInitPosition = Child(w, *root, "EffectInit", {0, h, 0});
+        GameObject* effects = Child(w, *root, "EffectHolder", Vector3(0));
+        cup->effectHolder = effects;
+        GameObject* ripple = Child(w, *effects, "Ripple", Vector3(0));
+        AddWisps(*ripple, Color{1, 1, 1, 0.6f}, 0.3f, 12);
+        ripple->SetActive(false);
+        cup->rippleEffect = ripple;
+        GameObject* steam = Child(w, *effects, "Steam", Vector3(0));
+        AddWisps(*steam, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.8f, 10);
+        steam->SetActive(false);
+        cup->gasEffect = steam;
+
+        // The pouring vessel above the cup, and the stream from its lip into the cup.
+        GameObject* vessel = Child(w, *root, "PouringCup", design.vesselPosition);
+        vessel->transform().SetLocalRotation(platform::Euler(design.cupIdleRotation));
+        AddMesh<platform::MeshRenderer>(*vessel, MeshKind::Cylinder, {0.8f, 1.0f, 0.8f}, Vector3(0),
+                                        {Color{0.8f, 0.8f, 0.85f, 1}});
+        GameObject* vesselLiquid = Child(w, *vessel, "VesselLiquid", {0, -0.1f, 0});
+        cup->pouringCupLiquidMesh = AddMesh<platform::SkinnedMeshRenderer>(*vesselLiquid, MeshKind::Cylinder,
+                                                                           {0.7f, 0.7f, 0.7f}, Vector3(0), {Color{}});
+        vesselLiquid->SetActive(false);
+        cup->pouringCupLiquidHolder = vesselLiquid;
+        GameObject* vesselSteam = Child(w, *vessel, "VesselSteam", {0, 0.6f, 0});
+        AddWisps(*vesselSteam, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.8f, 10);
+        vesselSteam->SetActive(false);
+        cup->pouringCupGasEffect = vesselSteam;
+        vessel->SetActive(false);
+        cup->pouringCup = vessel;
+
+        const float top = design.vesselPosition.y - 0.2f, bottom = h * 0.3f;
+        GameObject* stream = Child(w, *root, "Stream", {design.vesselPosition.x * 0.45f, (top + bottom) * 0.5f, 0});
+        auto* streamMesh = AddMesh<platform::SkinnedMeshRenderer>(*stream, MeshKind::Cylinder,
+                                                                  {0.12f, top - bottom, 0.12f}, Vector3(0), {Color{}});
+        streamMesh->blendShapes = {platform::SkinnedMeshRenderer::BlendShape{"Extend", {1, 0, 1}, {0, 0.5f, 0}, 0}};
+        stream->SetActive(false);
+        cup->pouringLiquid = streamMesh;
+        return root;
+    }};
+}
+
+CupHolder* MakeCupHolder(World& world, const HolderDesign& design, Transform* parent) {
+    GameObject* go = world.CreateObject(design.name, parent);
+    go->SetLayer(TextResources::LAYER_CUP_HOLDER);
+    go->transform().SetPosition(design.position);
+    auto* box = go->AddComponent<platform::BoxCollider>();
+    box->size = design.size;
+    box->center = {0, -design.size.y * 0.5f, 0};
+    AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, design.size, {0, -design.size.y * 0.5f, 0}, {design.color});
+    auto* holder = go->AddComponent<CupHolder>();
+    holder->cupHolderType = design.cupHolderType;
+    holder->routeIndex = design.routeIndex;
+    return holder;
+}
