@@ -18,12 +18,12 @@ std::string DefaultScenesDir();
 
 /// Builds the play scene from `scenesDir`/play.json: the managers and objects of every section, in
 /// the order their first frames need (the save is loaded before the ingredient shelf is built).
-SceneBuildResult BuildPlayScene(platform::World& world, const std::string& scenesDir);
+[[nodiscard]] SceneBuildResult BuildPlayScene(platform::World& world, const std::string& scenesDir);
 /// The same, from text (tests); `fileName` is what errors call it.
-SceneBuildResult BuildPlaySceneFromText(platform::World& world, std::string_view text, const std::string& fileName);
+[[nodiscard]] SceneBuildResult BuildPlaySceneFromText(platform::World& world, std::string_view text, const std::string& fileName);
 
 /// Builds the start-up scene from `scenesDir`/startup.json.
-SceneBuildResult BuildStartupScene(platform::World& world, const std::string& scenesDir);
+[[nodiscard]] SceneBuildResult BuildStartupScene(platform::World& world, const std::string& scenesDir);
 
 /// Registers scene 0 ("startup") and scene 1 ("play") with their builders.
 void RegisterGameScenes(platform::World& world, const std::string& scenesDir);

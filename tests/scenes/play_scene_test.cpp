@@ -41,11 +41,22 @@ std::vector<std::string> Messages(const SceneBuildResult& r) {
     return out;
 }
 
+// Only the two catalogue sections, so that other subsystems' sections do not take part.
+SceneBuildResult BuildCatalogues(World& world, const std::string& text) {
+    auto reader = SceneReader::FromText(text, "scenes/play.json");
+    SceneContext ctx(world, *reader);
+    BuildRecipesSection(ctx);
+    BuildIngredientsSection(ctx);
+    ctx.Finish();
+    reader->LogErrors();
+    return SceneBuildResult{reader->errors()};
+}
+
 TEST(PlaySceneData, AValidPairOfCataloguesBuildsBothManagers) {
     World world;
     LogCapture log;
     world.RegisterScene(1, "play", [](World& w) {
-        SceneBuildResult r = BuildPlaySceneFromText(w, Scene(kRecipes, kIngredients), "scenes/play.json");
+        SceneBuildResult r = BuildCatalogues(w, Scene(kRecipes, kIngredients));
         EXPECT_TRUE(r.ok()) << ::testing::PrintToString(Messages(r));
     });
     world.LoadScene(1);
@@ -76,7 +87,7 @@ class Refusals : public ::testing::TestWithParam<Refusal> {};
 TEST_P(Refusals, NameTheFileTheFieldAndWhatWasExpected) {
     World world;
     LogCapture log;
-    SceneBuildResult r = BuildPlaySceneFromText(world, GetParam().scene, "scenes/play.json");
+    SceneBuildResult r = BuildCatalogues(world, GetParam().scene);
     ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
     EXPECT_EQ(r.errors[0].Message(), GetParam().message);
     EXPECT_EQ(log.Count(LogLevel::Error, GetParam().message), 1);
