@@ -37,7 +37,7 @@ float QueryLength(float maxDistance) {
 // ---- components ----
 
 Rigidbody* Collider::attachedRigidbody() const {
-    Rigidbody* rb = gameObject().GetComponent<Rigidbody>();
+    Rigidbody* rb = gameObject().GetComponentInParent<Rigidbody>();
     return rb && rb->isActiveAndEnabled() ? rb : nullptr;
 }
 
@@ -119,6 +119,7 @@ struct Physics::Impl {
         Ref<Rigidbody> rb;
         Rigidbody* rbPtr = nullptr;
         Ref<GameObject> go;
+        Ref<Rigidbody> ownerRb;  // single collider: the body above it, whose colliders it ignores
         std::vector<Part> parts;
         std::vector<float> key;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -226,6 +227,13 @@ struct Physics::Impl {
             if (!c) continue;
             k.insert(k.end(), {static_cast<float>(c->shape()), c->isTrigger ? 1.f : 0.f, c->center.x,
                                c->center.y, c->center.z});
+            if (&c->gameObject() != go) {  // a collider on a child of the body: its pose in the body
+                const btTransform local = PartLocal(e, *c);
+                const Vector3 ps = AbsScale(c->gameObject());
+                k.insert(k.end(), {local.getOrigin().x(), local.getOrigin().y(), local.getOrigin().z(),
+                                   local.getRotation().x(), local.getRotation().y(), local.getRotation().z(),
+                                   local.getRotation().w(), ps.x, ps.y, ps.z});
+            }
             switch (c->shape()) {
                 case Collider::Shape::Box: {
                     const Vector3& b = static_cast<const BoxCollider*>(c)->size;
@@ -240,6 +248,15 @@ struct Physics::Impl {
                 }
             }
         }
+    }
+
+    // A part's pose in its body's frame (its centre included, scaled with its own object).
+    static btTransform PartLocal(const Entry& e, const Collider& c) {
+        const Transform& body = e.go->transform();
+        const Transform& own = c.gameObject().transform();
+        const Quaternion inv = glm::inverse(body.rotation());
+        const Vector3 centre = own.TransformPoint(c.center);
+        return btTransform(ToBt(inv * own.rotation()), ToBt(inv * (centre - body.position())));
     }
 
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& s) {
@@ -268,7 +285,7 @@ struct Physics::Impl {
     // (Re)creates the entry's Bullet object from the components' current settings.
     void Build(Entry& e) {
         Vector3 linVel{0}, angVel{0};
-        if (auto* body = e.object ? btRigidBody::upcast(e.object.get()) : nullptr) {
+        if (auto* body = e.object && e.dynamic ? btRigidBody::upcast(e.object.get()) : nullptr) {
             linVel = FromBt(body->getLinearVelocity());
             angVel = FromBt(body->getAngularVelocity());
         }
@@ -282,22 +299,22 @@ struct Physics::Impl {
         e.rot = go->transform().rotation();
         btCollisionShape* root = nullptr;
         const Collider& first = *e.parts[0].ptr;
-        if (!e.isBody || (e.parts.size() == 1 && first.center == Vector3(0))) {
+        if (!e.isBody || (e.parts.size() == 1 && first.center == Vector3(0) && &first.gameObject() == go)) {
             e.shapes.push_back(MakeShape(first, s));
             root = e.shapes.back().get();
             e.centerOffset = first.center * s;
         } else {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(e.parts.size()));
             for (const Part& p : e.parts) {
-                e.shapes.push_back(MakeShape(*p.ptr, s));
-                btTransform local(btQuaternion::getIdentity(), ToBt(p.ptr->center * s));
-                compound->addChildShape(local, e.shapes.back().get());
+                e.shapes.push_back(MakeShape(*p.ptr, AbsScale(p.ptr->gameObject())));
+                compound->addChildShape(PartLocal(e, *p.ptr), e.shapes.back().get());
             }
             root = compound.get();
             e.shapes.push_back(std::move(compound));
             e.centerOffset = Vector3(0);
         }
         e.trigger = !e.isBody && first.isTrigger;
+        e.ownerRb = e.isBody ? nullptr : first.attachedRigidbody();
         const int group = static_cast<int>(1u << e.layer);
         if (e.isBody) {
             Rigidbody& rb = *e.rbPtr;
@@ -315,8 +332,9 @@ struct Physics::Impl {
             if (kinematic) {
                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 body->setActivationState(DISABLE_DEACTIVATION);
+                if (!rb.velocityDirty_) rb.velocity_ = rb.angularVelocity_ = Vector3(0);
             } else {
-                if (rb.velocityDirty_) {
+                if (rb.velocityDirty_ || !e.dynamic) {
                     linVel = rb.velocity_;
                     angVel = rb.angularVelocity_;
                 }
@@ -364,7 +382,8 @@ struct Physics::Impl {
             e.pos = p;
             e.rot = q;
             e.object->setWorldTransform(PoseOf(e));
-            if (e.dynamic && body) {
+            if (body) {
+                // A transform set by the game is a teleport: no velocity from the jump.
                 body->setInterpolationWorldTransform(PoseOf(e));
                 body->activate(true);
             }
@@ -422,7 +441,7 @@ struct Physics::Impl {
             if (it != byBody.end()) {
                 e = it->second;
             } else {
-                e = NewEntry(c.gameObject());
+                e = NewEntry(rb->gameObject());
                 e->isBody = true;
                 e->rb = rb;
                 e->rbPtr = rb;
@@ -503,8 +522,11 @@ struct Physics::Impl {
             const int layer = o->getUserIndex();
             if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
             if (matrix && !((matrix[self->getUserIndex()] >> layer) & 1u)) return false;
-            if (Entry* mine = EntryOf(self))
-                if (mine->go == EntryOf(o)->go) return false;
+            if (Entry* mine = EntryOf(self)) {
+                const Entry* theirs = EntryOf(o);
+                if (mine->go == theirs->go) return false;
+                if (theirs->isBody && mine->ownerRb && mine->ownerRb.Get() == theirs->rbPtr) return false;
+            }
             return true;
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -590,7 +612,7 @@ void Physics::Remove(Collider& c) { impl_->Remove(c, true); }
 void Physics::BodyChanged(Rigidbody& rb) {
     GameObject& go = rb.gameObject();
     if (go.isDestroyed() || !go.activeInHierarchy()) return;  // its colliders leave on their own
-    for (Collider* c : go.GetComponents<Collider>()) {
+    for (Collider* c : go.GetComponentsInChildren<Collider>()) {
         if (!impl_->byCollider.count(c)) continue;
         impl_->Remove(*c, false);  // trigger pairs are kept by collider, so nothing enters or leaves
         impl_->Add(*c);
@@ -729,7 +751,7 @@ void SortHits(std::vector<RaycastHit>& hits, std::vector<uint64_t>& seqs) {
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
     if (autoSyncTransforms) SyncTransforms();
-    if (!(maxDistance > 0)) return false;
+    if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return false;
     const float len = QueryLength(maxDistance);
     const Vector3 dir = glm::normalize(ray.direction);
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * len);
@@ -749,7 +771,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     if (autoSyncTransforms) SyncTransforms();
     std::vector<RaycastHit> out;
-    if (!(maxDistance > 0)) return out;
+    if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return out;
     const float len = QueryLength(maxDistance);
     const Vector3 dir = glm::normalize(ray.direction);
     RayCallback cb(layerMask, queriesHitTriggers, true);

@@ -65,6 +65,12 @@ float ParticleSystem::Next01() {
 }
 
 void ParticleSystem::Play() {
+    if (!seeded_) {
+        // Each effect its own sequence, the same on every run.
+        seeded_ = true;
+        rng_ ^= static_cast<uint32_t>(gameObject().creationIndex() * 2654435761u);
+        if (rng_ == 0) rng_ = 1;
+    }
     if (!playing_) {
         time_ = 0;
         emitCarry_ = 0;

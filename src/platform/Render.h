@@ -157,6 +157,7 @@ private:
     float time_ = 0;
     float emitCarry_ = 0;
     uint32_t rng_ = 0x9E3779B9u;
+    bool seeded_ = false;
 };
 
 /// The particle system's drawing settings: each particle is drawn as this renderer's mesh.

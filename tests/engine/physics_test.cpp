@@ -218,13 +218,32 @@ TEST(PhysicsBodies, ImpulseKinematicAndTeleport) {
     go->transform().SetPosition({0, 5, 0});
     StepSeconds(w, 0.5, 0.02f);
     EXPECT_EQ(go->transform().position(), Vector3(0, 5, 0));
-    // Dynamic again: gravity takes it from where it was put.
+    // Dynamic again: it falls from where it was put, at rest (no velocity from the teleport).
     rb->isKinematic = false;
     rb->useGravity = true;
-    rb->SetVelocity(Vector3(0));
     StepSeconds(w, 0.5, 0.02f);
     EXPECT_LT(go->transform().position().y, 4.f);
     EXPECT_NEAR(go->transform().position().x, 0, 1e-3);
+}
+
+TEST(PhysicsBodies, ChildCollidersMoveWithTheirBody) {
+    World w;
+    MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* deck = w.CreateObject("deck");
+    deck->transform().SetPosition({0, 2, 0});
+    auto* rb = deck->AddComponent<Rigidbody>();
+    GameObject* mesh = w.CreateObject("mesh", &deck->transform());
+    mesh->transform().SetLocalPosition({0, 0.5f, 0});
+    mesh->AddComponent<BoxCollider>()->size = {0.4f, 0.1f, 0.2f};
+    StepSeconds(w, 4, 0.02f);
+    // The body rests on its child's box: the child's bottom on the floor.
+    EXPECT_NEAR(mesh->transform().position().y, 0.05f, 0.02f);
+    EXPECT_NEAR(deck->transform().position().y, -0.45f, 0.02f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(w.system<Physics>().Raycast({{0, 3, 0}, {0, -1, 0}}, kInfinity, kAllLayers, hit));
+    EXPECT_EQ(hit.gameObject(), mesh);
+    EXPECT_EQ(hit.rigidbody(), rb);
 }
 
 TEST(PhysicsBodies, SameSceneSameResult) {
