@@ -246,6 +246,28 @@ TEST(PhysicsBodies, ChildCollidersMoveWithTheirBody) {
     EXPECT_EQ(hit.rigidbody(), rb);
 }
 
+TEST(PhysicsBodies, HitsNameThePartOfABodyTheyMet) {
+    World w;
+    GameObject* body = w.CreateObject("body");
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    const char* names[] = {"left", "middle", "right"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* part = w.CreateObject(names[i], &body->transform());
+        part->transform().SetLocalPosition({-1.f + i, 0, 0});
+        part->AddComponent<SphereCollider>()->radius = 0.3f;
+    }
+    auto& physics = w.system<Physics>();
+    for (int i = 0; i < 3; ++i) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({{-1.f + i, 0, -5}, {0, 0, 1}}, kInfinity, kAllLayers, hit));
+        EXPECT_EQ(hit.gameObject()->name, names[i]);
+        EXPECT_NEAR(hit.distance, 4.7f, 1e-3);
+    }
+    auto sweep = physics.BoxCastAll({1, 2, 0}, Vector3(0.1f), {0, -1, 0}, Quaternion(1, 0, 0, 0), 5, kAllLayers);
+    ASSERT_EQ(sweep.size(), 1u);
+    EXPECT_EQ(sweep[0].gameObject()->name, "right");
+}
+
 TEST(PhysicsBodies, SameSceneSameResult) {
     auto run = [] {
         World w;
