@@ -33,6 +33,10 @@
 #include "scenes/effects_section.h"
 #define BREWLINE_EFFECTS_SECTION 1
 #endif
+#if __has_include("scenes/room_section.h")
+#include "scenes/room_section.h"
+#define BREWLINE_ROOM_SECTION 1
+#endif
 #if __has_include("scenes/customers_section.h")
 #include "scenes/customers_section.h"
 #define BREWLINE_CUSTOMERS_SECTION 1
@@ -93,6 +97,9 @@ SceneBuildResult BuildPlay(platform::World& world, SceneReader& reader) {
     BuildEffectsSection(ctx);
 #endif
     // 5. the room and the counter: queue lines and signs, cups and holders, machines, camera, taps
+#ifdef BREWLINE_ROOM_SECTION
+    BuildRoomSection(ctx);
+#endif
 #ifdef BREWLINE_CUSTOMERS_SECTION
     BuildCustomersSection(ctx);
 #endif

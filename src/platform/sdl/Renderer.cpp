@@ -28,9 +28,9 @@ void main(){
   if(uShadow==1){ float d=length(vUv-vec2(0.5))*2.0; float a=clamp(1.0-d,0.0,1.0); frag=vec4(0,0,0,a*a*uColor.a); return; }
   vec3 n=normalize(vNormal); vec3 l=normalize(-uLightDir);
   float diff=max(dot(n,l),0.0); float hemi=0.5+0.5*n.y;
-  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.32,0.30,0.34),vec3(0.55,0.58,0.66),hemi);
+  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.30,0.28,0.30),vec3(0.48,0.50,0.56),hemi);
   vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v); float spec=pow(max(dot(n,h),0.0),32.0)*0.18;
-  vec3 c=base*(amb+diff*vec3(0.75,0.72,0.66))+spec+uEmission.rgb;
+  vec3 c=base*(amb+diff*vec3(0.58,0.55,0.50))+spec+uEmission.rgb;
   frag=vec4(c,uColor.a); })";
 
 const char* kFlatVs = R"(#version 330 core
@@ -133,8 +133,49 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
     ++stats_.meshes;
 }
 
+void GameRenderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == targetW_ && height == targetH_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorRb_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    targetW_ = width;
+    targetH_ = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+}
+
+void GameRenderer::Present(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows start at the bottom; images at the top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(rgba.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba.begin() + static_cast<long>(y * row), row,
+                    flipped.begin() + static_cast<long>((height - 1 - y) * row));
+    return flipped;
+}
+
 void GameRenderer::Draw(World& world, int width, int height) {
     stats_ = {};
+    EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};

@@ -4,7 +4,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -29,7 +31,12 @@ class GameRenderer {
 public:
     /// Builds shaders, meshes and the font atlas; false with `error` set on failure.
     bool Init(const std::string& fontPath, std::string& error);
+    /// Draws a frame into the renderer's own framebuffer (colour and depth, the window's size).
     void Draw(World& world, int width, int height);
+    /// Copies the last frame to the window's back buffer.
+    void Present(int width, int height);
+    /// The last frame, RGBA, top row first.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
     /// A line of text drawn over everything (the frame-time counter, the pause overlay).
     void DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width, int height);
     /// A translucent full-screen veil with a centred title (pause).
@@ -46,6 +53,9 @@ private:
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
 
+    void EnsureTarget(int width, int height);
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int targetW_ = 0, targetH_ = 0;
     GlProgram lit_;
     GlProgram flat_;
     GlProgram glyph_;

@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 
@@ -117,26 +116,5 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
-
-std::vector<uint8_t> Window::ReadPixels() const {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // GL rows start at the bottom; images at the top.
-    const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(rgba.size());
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(rgba.begin() + static_cast<long>(y * row), row,
-                    flipped.begin() + static_cast<long>((height_ - 1 - y) * row));
-    return flipped;
-}
-
-std::string Window::WritePng(const std::string& path) const {
-    const std::vector<uint8_t> px = ReadPixels();
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, px.data(), width_ * 4))
-        return "cannot write the screenshot " + path;
-    return {};
-}
 
 }  // namespace platform::sdl

@@ -38,10 +38,6 @@ public:
     bool paused() const { return paused_; }
     bool frameCounterVisible() const { return showFrameCounter_; }
 
-    /// Reads the back buffer (RGBA, top row first) of the last drawn frame.
-    std::vector<uint8_t> ReadPixels() const;
-    /// Writes the last drawn frame as a PNG; an empty string on success, else what went wrong.
-    std::string WritePng(const std::string& path) const;
 
 private:
     void* window_ = nullptr;   // SDL_Window*

@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <stb_image_write.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -16,6 +18,10 @@
 #endif
 
 namespace platform::sdl {
+
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
 
 int RunWindowed(World& world, const WindowRunOptions& options) {
     Window window;
@@ -66,12 +72,13 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         if (options.afterDraw) options.afterDraw(world, frame);
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshotPath.empty()) {
-            const std::string err = window.WritePng(options.screenshotPath);
-            if (!err.empty()) {
-                Log::Error(err);
+            if (!WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()),
+                          window.width(), window.height())) {
+                Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
                 return 1;
             }
         }
+        renderer.Present(window.width(), window.height());
         window.Present();
         if (lastFrame) break;
     }

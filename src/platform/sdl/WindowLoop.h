@@ -1,7 +1,9 @@
 // The windowed run: window events in, one engine frame, draw, present; optionally a screenshot.
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 class World;
@@ -29,6 +31,9 @@ struct WindowRunOptions {
 /// Runs the game in a window until it stops; returns the process exit code (0 on success) and
 /// logs the average frame time at the end.
 int RunWindowed(World& world, const WindowRunOptions& options);
+
+/// Writes RGBA pixels (top row first) as a PNG file.
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 /// True when this build has the window backend.
 constexpr bool kHasWindow = true;
