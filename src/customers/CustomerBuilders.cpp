@@ -60,6 +60,8 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
         bubble->transform().SetLocalPosition(look.bubbleOffset);
         auto* bubbleBack = bubble->AddComponent<platform::Image>();
         bubbleBack->sprite = "bubble";
+        // The bubble is a solid object in the room too, so it reads from every camera view.
+        AddMesh(bubble, platform::MeshKind::Sphere, {0.8f, 0.6f, 0.2f}, {0, 0, 0}, {1, 1, 1, 1});
         GameObject* picture = world.CreateObject("Order Picture", &bubble->transform());
         customer->iconeHolder = bubble;
         customer->iconeImage = picture->AddComponent<platform::Image>();
