@@ -8,7 +8,8 @@
 // A collider is in the physics world while it is active and enabled, on its object's layer (read at
 // every step and query). Colliders without a rigid body (static) and those of a kinematic body follow
 // their transforms; a dynamic body writes its transform after each step (moving its transform by hand
-// teleports it). A rigid body's shape is made of the solid colliders on its own object.
+// teleports it). A rigid body's shape is made of the solid colliders on its object and its children;
+// triggers report bodies with or without a rigid body (never other triggers).
 #pragma once
 #include <limits>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     bool isTrigger = false;
 
     virtual Shape shape() const = 0;
-    /// The rigid body this collider is part of (on the same object), or nullptr.
+    /// The rigid body this collider is part of (on its object or a parent), or nullptr.
     Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;

@@ -311,7 +311,7 @@ void UiSystem::OnInputPhase() {
         for (Canvas* c : CanvasesInDrawOrder()) c->FitToScreen();
     }
     pressTaken_ = false;
-    const bool wasTaken = pressed_ && pressHit_;
+    heldTaken_ = pressed_ && pressHit_;
     for (const PointerEvent& e : world_.input().frameEvents()) {
         switch (e.phase) {
             case PointerPhase::Down: PointerDown(e.position); break;
@@ -319,8 +319,11 @@ void UiSystem::OnInputPhase() {
             case PointerPhase::Up: PointerUp(e.position); break;
         }
     }
-    overWidget_ = wasTaken || pressTaken_ || (pressed_ && pressHit_) ||
-                  RaycastTopmost(world_.input().mousePosition()) != nullptr;
+}
+
+bool UiSystem::IsPointerOverWidget() const {
+    if (heldTaken_ || pressTaken_ || (pressed_ && pressHit_)) return true;
+    return RaycastTopmost(world_.input().mousePosition()) != nullptr;
 }
 
 void UiSystem::PointerDown(Vector2 p) {

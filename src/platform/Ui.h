@@ -79,8 +79,8 @@ private:
     Vector2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100, 100};
 };
 
-/// A screen-space root of widgets. Its object's RectTransform is kept the size of the screen
-/// (divided by scaleFactor), centred on it.
+/// A screen-space root of widgets. Its object's RectTransform (added when missing) is kept the size
+/// of the screen (divided by scaleFactor), centred on it; creating a canvas starts the UiSystem.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
@@ -258,8 +258,9 @@ public:
     /// Pixels the pointer must move from the press before a drag begins.
     float dragThreshold = 5;
 
-    /// True when the pointer is over a raycast target this frame, or a widget holds the press.
-    bool IsPointerOverWidget() const { return overWidget_; }
+    /// True when the pointer is over a raycast target now, or this frame's (or the held) press went
+    /// to a widget: game code ignores such taps in the world.
+    bool IsPointerOverWidget() const;
     /// True when this frame's press went to a widget.
     bool pressTakenThisFrame() const { return pressTaken_; }
     GameObject* pressedObject() const { return press_.pointerPress.Get(); }
@@ -283,7 +284,7 @@ private:
     Ref<GameObject> pressHit_;  // the object that was hit by the press
     bool pressed_ = false;
     bool eligibleForClick_ = false;
-    bool overWidget_ = false;
+    bool heldTaken_ = false;  // the press that ended this frame had gone to a widget
     bool pressTaken_ = false;
     Vector2 last_{0};
     int screenW_ = 0, screenH_ = 0;
