@@ -164,6 +164,15 @@ TEST(PhysicsTrigger, EnterAndLeaveReachBothObjects) {
     EXPECT_EQ(zoneLog->events.size(), 4u);
     w.Step(0.02f);
     EXPECT_EQ(zoneLog->events.size(), 4u);
+
+    // A zone destroyed around a body tells the body.
+    cup->SetActive(true);
+    w.Step(0.02f);
+    EXPECT_EQ(cupLog->events.back(), "enter zone");
+    w.DestroyImmediate(zone);
+    EXPECT_EQ(cupLog->events.back(), "exit zone");
+    w.Step(0.02f);
+    EXPECT_EQ(cupLog->events.size(), 5u);  // enter, exit, enter, (switched off: nothing), enter, exit
 }
 
 TEST(PhysicsTrigger, FallingBodyPassesThrough) {
