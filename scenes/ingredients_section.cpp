@@ -102,5 +102,5 @@ void BuildIngredientsSection(SceneContext& ctx) {
     platform::GameObject* go = ctx.world().CreateObject("IngredientManager");
     auto* manager = go->AddComponent<IngredientManager>();
     ctx.AddObject("IngredientManager", go, section);
-    if (section.exists()) ReadIngredientCatalogue(ctx, section, *manager);
+    if (section.isObject()) ReadIngredientCatalogue(ctx, section, *manager);
 }

@@ -74,5 +74,5 @@ void BuildRecipesSection(SceneContext& ctx) {
     platform::GameObject* go = ctx.world().CreateObject("RecipeManager");
     auto* manager = go->AddComponent<RecipeManager>();
     ctx.AddObject("RecipeManager", go, section);
-    if (section.exists()) ReadRecipeCatalogue(ctx, section, *manager);
+    if (section.isObject()) ReadRecipeCatalogue(ctx, section, *manager);
 }

@@ -173,7 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownDragImageTemplate",
                 Scene(kRecipes, std::string(kIngredients).insert(16, R"("ingredientControllerTemplate": "dragImage", )")),
                 "scenes/play.json: ingredients.ingredientControllerTemplate: expected the name of a template "
-                "(\"dragImage\" is unknown; none is registered)"}),
+                "(\"dragImage\" is unknown; none is registered)"},
+        Refusal{"UnknownDragImageHolder",
+                Scene(kRecipes, std::string(kIngredients).insert(16, R"("ingredientControllerHolder": "Tray", )")),
+                "scenes/play.json: ingredients.ingredientControllerHolder: expected the name of a scene object "
+                "(\"Tray\" is unknown; known: IngredientManager, RecipeManager)"},
+        Refusal{"SectionThatIsNotAnObject", Scene(kRecipes, R"("ingredients": [1, 2])"),
+                "scenes/play.json: ingredients: expected the ingredients section to be an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a cups section does with its part of the file: one template per size, and the model's facts.
