@@ -1,4 +1,4 @@
-// The command line of `brewline`: tools, the headless runner, and (later) the windowed game.
+// The command line of `brewline`: tools, the headless runner, the windowed game and screenshots.
 #include "app/App.h"
 
 #include <iostream>
@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/WindowedRun.h"
 #include "core/save/SaveDump.h"
 
 namespace brewline {
@@ -40,11 +41,15 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
     if (o.bot) return NotAvailable("--bot (the built-in player)");
-    if (!o.screenshot.empty()) return NotAvailable("--screenshot (rendering without a display)");
     if (!o.record.empty()) return NotAvailable("--record");
     if (!o.replay.empty()) return NotAvailable("--replay");
-    if (!o.headless) return NotAvailable("the windowed game (run with --headless)");
-    return RunHeadless(o);
+    if (!o.screenshot.empty() && o.headless) {
+        std::cerr << "brewline: --screenshot renders a picture, so it cannot go with --headless\n";
+        return 2;
+    }
+    if (o.headless) return RunHeadless(o);
+    if (!HasWindow()) return NotAvailable(o.screenshot.empty() ? "the windowed game (run with --headless)" : "--screenshot");
+    return RunWindowedGame(o);
 }
 
 }  // namespace brewline

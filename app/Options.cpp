@@ -43,7 +43,7 @@ std::string HelpText() {
            "  --data-dir DIR         folder of the settings, save file and analytics queue (also BREWLINE_DATA_DIR)\n"
            "  --report FILE          at the end, write a JSON summary of the run to FILE\n"
            "  --screenshot FILE      render without a display and write the last frame to FILE as a PNG\n"
-           "  --frames N             with --screenshot: the number of frames to render\n"
+           "  --frames N             with --screenshot: the number of frames to render (default 60)\n"
            "  --size WxH             with --screenshot: the picture size in pixels (default 540x960)\n"
            "  --dump-save FILE       print the save file FILE as JSON and exit\n"
            "  --record FILE          write every pointer event of the run to FILE\n"

@@ -1,0 +1,60 @@
+// The windowed run: the same world and scenes as a headless run, drawn by the window backend.
+#include "app/WindowedRun.h"
+
+#include <iostream>
+
+#include "platform/DataFolder.h"
+#include "platform/World.h"
+#include "scenes/PlayScene.h"
+
+#ifdef BREWLINE_HAS_WINDOW
+#include "platform/sdl/WindowLoop.h"
+#endif
+
+namespace brewline {
+
+namespace {
+constexpr int kDefaultScreenshotFrames = 60;  // one second: the play scene is up after half of it
+}
+
+bool HasWindow() {
+#ifdef BREWLINE_HAS_WINDOW
+    return true;
+#else
+    return false;
+#endif
+}
+
+int RunWindowedGame(const Options& options) {
+#ifdef BREWLINE_HAS_WINDOW
+    std::string folderError;
+    const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
+    if (!folderError.empty()) {
+        std::cerr << "brewline: " << folderError << "\n";
+        return 1;
+    }
+    platform::World world(options.seed, dataFolder);
+    RegisterGameScenes(world, DefaultScenesDir());
+    world.LoadScene(0);
+
+    platform::sdl::WindowRunOptions run;
+    if (!options.size.empty()) {
+        const auto x = options.size.find('x');
+        run.width = std::stoi(options.size.substr(0, x));
+        run.height = std::stoi(options.size.substr(x + 1));
+    }
+    if (!options.screenshot.empty()) {
+        run.offscreen = true;
+        run.fixedStep = true;  // the same picture on every machine
+        run.frames = options.frames.value_or(kDefaultScreenshotFrames);
+        run.screenshotPath = options.screenshot;
+    }
+    return platform::sdl::RunWindowed(world, run);  // quits the world (the quit step saves)
+#else
+    (void)options;
+    std::cerr << "brewline: this build has no window backend\n";
+    return 2;
+#endif
+}
+
+}  // namespace brewline
