@@ -78,6 +78,7 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         const float d = design.diameter, h = design.height;
         GameObject* root = w.CreateObject(design.name);
         root->SetLayer(TextResources::LAYER_INTERACTABLE);
+        root->transform().SetLocalScale(Vector3(design.scale));
         auto* box = root->AddComponent<platform::BoxCollider>();
         box->size = {d, h, d};
         box->center = {0, h * 0.5f, 0};

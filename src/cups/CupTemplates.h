@@ -32,6 +32,7 @@ struct LidDesign {
 struct CupDesign {
     std::string name = "Cup";
     CupType cupType = CupType::SmallCup;
+    float scale = 1;  // the cup's local scale: every length below is in the cup's own units
     // body (the cup's origin is the middle of its bottom)
     float diameter = 1.6f;
     float height = 2.4f;
