@@ -12,6 +12,7 @@
 #include "core/TextResources.h"
 #include "core/sdk/SocialSdk.h"
 #include "core/sdk/TXAnalytics.h"
+#include "platform/Camera.h"
 #include "support/support.h"
 
 using namespace platform;
@@ -37,6 +38,7 @@ void RegisterBothScenes(World& world) {
     world.RegisterScene(1, "Play", [](World& w) {
         w.CreateObject("GameManager")->AddComponent<GameManager>()->mainSceneId = 1;
         w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+        w.CreateObject("Main Camera")->AddComponent<Camera>()->isMainCamera = true;
     });
 }
 
@@ -69,6 +71,8 @@ TEST(SessionFlow, LoadsThePlaySceneHalfASecondAfterTheFirstFrameAndFitsTheView) 
     EXPECT_EQ(world.activeSceneIndex(), 1);
     EXPECT_NE(world.FindObjectOfType<GameManager>(), nullptr);
     EXPECT_FLOAT_EQ(session->fittedFieldOfView(), 65.0f);
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 65.0f);
     EXPECT_TRUE(SocialSdk::IsInitialized());
     EXPECT_EQ(SocialSdk::locale(), "en_US");
     EXPECT_TRUE(TXAnalytics::IsInitialized());
@@ -78,11 +82,13 @@ TEST(SessionFlow, LoadsThePlaySceneHalfASecondAfterTheFirstFrameAndFitsTheView) 
 TEST(SessionFlow, NoFitWhenAdaptingIsOff) {
     World world;
     RegisterBothScenes(world);
+    world.screen().Resize(1080, 2400);
     world.LoadScene(0);
     SessionManager::instance()->shouldAdaptCamera = false;
     StepSeconds(world, 1.0);
     EXPECT_EQ(world.activeSceneIndex(), 1);
     EXPECT_EQ(SessionManager::instance()->fittedFieldOfView(), 0.0f);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 60.0f);  // the camera's own value
 }
 
 TEST(SessionFlow, NextDayReloadKeepsOneSessionAndInitialisesTheSdksOnce) {
