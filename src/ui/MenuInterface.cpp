@@ -114,7 +114,7 @@ platform::Template RecipeCardTemplate() {
             }};
 }
 
-MenuInterface BuildMenuInterface(platform::World& world) {
+MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layout) {
     MenuInterface out;
     world.BeginBuild();
     GameObject* root = world.CreateObject("MenuCanvas");
@@ -135,10 +135,10 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     // ---- menu ----
     GameObject* menuPanel = Stretched(world, "MenuPanel", safe);
     AddImage(menuPanel, kPanelShade);
-    Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, "Brewline", 72, kWhite,
+    Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, layout.title, 72, kWhite,
           platform::TextAlignment::Center, true);
-    Label(world, "Subtitle", menuPanel, {0.5f, 0.5f}, {0, 90}, {480, 40}, "Serve the morning rush", 26, kWhite);
-    out.playButton = MakeButton(world, "PlayButton", menuPanel, {0.5f, 0.5f}, {0, -60}, {240, 80}, "Play",
+    Label(world, "Subtitle", menuPanel, {0.5f, 0.5f}, {0, 90}, {480, 40}, layout.subtitle, 26, kWhite);
+    out.playButton = MakeButton(world, "PlayButton", menuPanel, {0.5f, 0.5f}, {0, -60}, {240, 80}, layout.playCaption,
                                 call(&MenuManager::PlayGame));
     menu->menuPanel = menuPanel;
 
@@ -148,7 +148,7 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     GameObject* moneyBack = Widget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {95, -40}, {170, 56});
     AddImage(moneyBack, kPanelShade, "rounded");
     GameObject* moneyIcon = Widget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {38, -40}, {48, 48});
-    AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, "banknote");
+    AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, layout.moneyIcon);
     menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();
     menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {120, -40}, {110, 44}, "0", 30, kWhite,
                             platform::TextAlignment::Left, true);
@@ -173,10 +173,11 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     GameObject* cursor = Widget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 26}, {0.5f, 0});
     AddImage(cursor, kInk);
     menu->dayCursor = cursor->GetComponent<RectTransform>();
-    menu->morningCursorRotation = {0, 0, 90};   // pointing left at dawn
-    menu->eavningCursorRotation = {0, 0, -90};  // pointing right at dusk
+    menu->morningCursorRotation = layout.morningCursorRotation;
+    menu->eavningCursorRotation = layout.eavningCursorRotation;
+    menu->cameraOnZ = layout.cameraOnZ;
 
-    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -110}, {100, 44}, "Recipes",
+    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -110}, {100, 44}, layout.recipesCaption,
                                       [self] {
                                           if (self) self->ToggleRecipePanel(true);
                                       });
@@ -184,27 +185,27 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     // ---- day over ----
     GameObject* gameOver = Stretched(world, "GameOverPanel", safe);
     AddImage(gameOver, kPanelShade);
-    Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, "Shop closed", 56, kWhite,
+    Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, layout.gameOverTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
     out.gameOverReplayButton = MakeButton(world, "ReplayButton", gameOver, {0.5f, 0.5f}, {0, -40}, {240, 80},
-                                          "Try again", call(&MenuManager::ReplayLevel));
+                                          layout.tryAgainCaption, call(&MenuManager::ReplayLevel));
     menu->gameOverPanel = gameOver;
 
     // ---- day finished ----
     GameObject* finished = Stretched(world, "GameFinishedPanel", safe);
     AddImage(finished, kPanelShade);
-    Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, "Day complete!", 56, kWhite,
+    Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, layout.finishedTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
-    out.nextButton = MakeButton(world, "NextButton", finished, {0.5f, 0.5f}, {0, 0}, {240, 80}, "Next day",
+    out.nextButton = MakeButton(world, "NextButton", finished, {0.5f, 0.5f}, {0, 0}, {240, 80}, layout.nextCaption,
                                 call(&MenuManager::NextLevel));
-    out.replayButton = MakeButton(world, "ReplayButton", finished, {0.5f, 0.5f}, {0, -100}, {240, 70}, "Replay",
+    out.replayButton = MakeButton(world, "ReplayButton", finished, {0.5f, 0.5f}, {0, -100}, {240, 70}, layout.replayCaption,
                                   call(&MenuManager::ReplayLevel));
     menu->gameFinishedPanel = finished;
 
     // ---- recipe book ----
     GameObject* book = Stretched(world, "RecipePanel", safe);
     AddImage(book, kPanelShade, "", true);  // takes the taps meant for the counter behind it
-    Label(world, "Title", book, {0.5f, 1}, {0, -60}, {480, 60}, "Recipes", 44, kWhite,
+    Label(world, "Title", book, {0.5f, 1}, {0, -60}, {480, 60}, layout.recipesCaption, 44, kWhite,
           platform::TextAlignment::Center, true);
     GameObject* view = Widget(world, "Scroll", book, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {480, 720});
     AddImage(view, {0, 0, 0, 0.2f}, "", true);
@@ -214,7 +215,7 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     out.recipeScroll = scroll;
     auto* autoTop = book->AddComponent<AutoSizeScrollContainer>();
     autoTop->scrollRect = scroll;
-    out.recipeBookCloseButton = MakeButton(world, "CloseButton", book, {0.5f, 0}, {0, 60}, {200, 64}, "Close",
+    out.recipeBookCloseButton = MakeButton(world, "CloseButton", book, {0.5f, 0}, {0, 60}, {200, 64}, layout.closeCaption,
                                            [self] {
                                                if (self) self->ToggleRecipePanel(false);
                                            });
@@ -226,17 +227,26 @@ MenuInterface BuildMenuInterface(platform::World& world) {
     // ---- unlocked-recipe pop-up ----
     GameObject* popUp = Stretched(world, "UnlockedRecipePopUp", safe);
     AddImage(popUp, kPanelShade, "", true);
-    Label(world, "Title", popUp, {0.5f, 0.5f}, {0, 170}, {480, 50}, "New recipe!", 40, kWhite,
+    Label(world, "Title", popUp, {0.5f, 0.5f}, {0, 170}, {480, 50}, layout.newRecipeTitle, 40, kWhite,
           platform::TextAlignment::Center, true);
     GameObject* card = world.Instantiate(RecipeCardTemplate(), &popUp->transform());
     card->GetComponent<RectTransform>()->SetAnchoredPosition({0, 20});
     menu->popUpRecipeUI = card->GetComponent<RecipeUI>();
     menu->popUpIngredientHolder = card->transform().Find("Ingredients") ? &card->transform().Find("Ingredients")->gameObject()
                                                                         : nullptr;
-    out.popUpCloseButton = MakeButton(world, "CloseButton", popUp, {0.5f, 0.5f}, {0, -140}, {200, 64}, "Got it",
+    out.popUpCloseButton = MakeButton(world, "CloseButton", popUp, {0.5f, 0.5f}, {0, -140}, {200, 64}, layout.gotItCaption,
                                       call(&MenuManager::DisableUnlockedRecipePopUp));
     menu->popUpRecipeUIHolder = popUp;
     popUp->SetActive(false);
+
+    // The screen points the product icons pass (invisible markers on the play interface).
+    for (const MenuLayout::ProductWaypoints& w : layout.productWaypoints) {
+        const std::string machine = std::to_string(static_cast<int>(w.machine));
+        GameObject* first = Widget(world, "ProductWaypoint" + machine + "a", hud, {0, 0}, {0, 0}, w.first, {8, 8});
+        GameObject* second = Widget(world, "ProductWaypoint" + machine + "b", hud, {0, 0}, {0, 0}, w.second, {8, 8});
+        menu->movingSpiteMiddlePositions.push_back(
+            {w.machine, first->GetComponent<RectTransform>(), second->GetComponent<RectTransform>()});
+    }
 
     // Until the day starts only the menu shows.
     hud->SetActive(false);

@@ -285,6 +285,7 @@ TEST_F(MenuTest, ClosingThePopUpOverTheOpenBookClearsTheFlag) {
 TEST_F(MenuTest, WaypointsAreFoundByMachine) {
     GameObject* a = world.CreateObject("A");
     auto* rectA = a->AddComponent<platform::RectTransform>();
+    menu->movingSpiteMiddlePositions.clear();
     menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, rectA, nullptr});
     menu->movingSpiteMiddlePositions.push_back({MachineType::CoffeeMachine, nullptr, rectA});
     menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, nullptr, nullptr});
