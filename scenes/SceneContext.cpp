@@ -98,6 +98,15 @@ void SceneContext::DeclareRecipe(CupType cup, std::vector<IngredientType> ingred
     recipes_.push_back({cup, std::move(ingredients), where});
 }
 
+void SceneContext::DeclareMachineInputs(MachineType machine, std::vector<IngredientType> accepts,
+                                        const SceneNode& where) {
+    machines_.push_back({machine, std::move(accepts), where});
+}
+
+void SceneContext::DeclareProduct(IngredientType input, MachineType machine, IngredientType product) {
+    products_.push_back({input, machine, product});
+}
+
 void SceneContext::Finish() {
     assert(!finished_ && "a scene build is finished once");
     finished_ = true;
@@ -124,6 +133,17 @@ void SceneContext::Finish() {
                                   " and holds " + std::to_string(c.layerCount));
         }
     }
+
+    // A machine that takes an ingredient must make something of it.
+    for (const MachineFact& m : machines_)
+        for (IngredientType t : m.accepts) {
+            const bool makes = std::any_of(products_.begin(), products_.end(), [&](const ProductFact& p) {
+                return p.input == t && p.machine == m.machine;
+            });
+            if (!makes)
+                m.where.Report("expected ingredients that the catalogue gives a " + EnumName(m.machine) +
+                               " product (" + EnumName(t) + " has none)");
+        }
 
     // Every recipe must be makeable: its ingredients are in the catalogue, and (once cups are
     // authored) its cup exists and accepts each of them.

@@ -66,6 +66,11 @@ public:
     void DeclareIngredient(IngredientType type, IngredientPhysicalState state, int32_t layers, const SceneNode& layersAt);
     /// A recipe (recipe catalogue): its cup and ingredients, for the checks against cups and ingredients.
     void DeclareRecipe(CupType cup, std::vector<IngredientType> ingredients, const SceneNode& where);
+    /// A machine (machines section; the milk jug asks as the coffee machine): the ingredients it takes,
+    /// each of which must have a product for it in the ingredient catalogue.
+    void DeclareMachineInputs(MachineType machine, std::vector<IngredientType> accepts, const SceneNode& where);
+    /// What the ingredient catalogue says `machine` makes of `input` (machines interactions).
+    void DeclareProduct(IngredientType input, MachineType machine, IngredientType product);
 
     /// Resolves the references and runs the checks across sections. Call once, after every section.
     void Finish();
@@ -103,6 +108,16 @@ private:
         int32_t layers;
         SceneNode layersAt;
     };
+    struct MachineFact {
+        MachineType machine;
+        std::vector<IngredientType> accepts;
+        SceneNode where;
+    };
+    struct ProductFact {
+        IngredientType input;
+        MachineType machine;
+        IngredientType product;
+    };
     struct RecipeFact {
         CupType cup;
         std::vector<IngredientType> ingredients;
@@ -119,5 +134,7 @@ private:
     std::vector<CupModelFact> cupModels_;
     std::vector<IngredientFact> ingredients_;
     std::vector<RecipeFact> recipes_;
+    std::vector<MachineFact> machines_;
+    std::vector<ProductFact> products_;
     bool finished_ = false;
 };

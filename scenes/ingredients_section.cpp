@@ -87,6 +87,7 @@ void ReadIngredientCatalogue(SceneContext& ctx, const SceneNode& section, Ingred
             }
             interaction.resultType = m.Enum("resultType", IngredientType::CoffeeBeans);
             ing.machineInteractions.push_back(interaction);
+            ctx.DeclareProduct(type, interaction.machineType, interaction.resultType);
             products.push_back({interaction.resultType, m["resultType"]});
         }
         ctx.DeclareIngredient(type, ing.ingredientPhysicalState, ing.blandShapeAmount, n["blandShapeAmount"]);

@@ -305,6 +305,28 @@ TEST(SceneSections, NamedTemplatesAndObjectsResolveWhateverTheSectionOrder) {
     EXPECT_EQ(m->ingredients[0].ingredientRigidBody.name, "grain");
 }
 
+TEST(SceneSections, AMachineInputWithoutAProductIsRefused) {
+    World world;
+    auto reader = SceneReader::FromText(
+        std::string("{") + kRecipes + "," + kIngredients +
+            R"(, "machines": {"coffeeMachine": {"accepts": ["Milk"]}, "blender": {"accepts": ["Milk", "Sugar"]}}})",
+        "scenes/play.json");
+    SceneContext ctx(world, *reader);
+    BuildRecipesSection(ctx);
+    BuildIngredientsSection(ctx);
+    SceneNode machines = ctx.Section("machines");
+    ctx.DeclareMachineInputs(MachineType::CoffeeMachine, machines["coffeeMachine"].EnumList<IngredientType>("accepts"),
+                             machines["coffeeMachine"]["accepts"]);
+    ctx.DeclareMachineInputs(MachineType::Blender, machines["blender"].EnumList<IngredientType>("accepts"),
+                             machines["blender"]["accepts"]);
+    ctx.Finish();
+    ASSERT_EQ(reader->errors().size(), 2u);
+    EXPECT_EQ(reader->errors()[0].Message(), "scenes/play.json: machines.blender.accepts: expected ingredients that the "
+                                             "catalogue gives a Blender product (Milk has none)");
+    EXPECT_EQ(reader->errors()[1].Message(), "scenes/play.json: machines.blender.accepts: expected ingredients that the "
+                                             "catalogue gives a Blender product (Sugar has none)");
+}
+
 TEST(SceneSections, AResolvedReferenceMayNameAnotherOne) {
     World world;
     auto reader = SceneReader::FromText(R"({"a": {"holder": "Tray", "next": "Cup"}})", "scenes/play.json");
