@@ -28,7 +28,7 @@ void main(){
   if(uShadow==1){ float d=length(vUv-vec2(0.5))*2.0; float a=clamp(1.0-d,0.0,1.0); frag=vec4(0,0,0,a*a*uColor.a); return; }
   vec3 n=normalize(vNormal); vec3 l=normalize(-uLightDir);
   float diff=max(dot(n,l),0.0); float hemi=0.5+0.5*n.y;
-  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.30,0.28,0.30),vec3(0.48,0.50,0.56),hemi);
+  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.38,0.36,0.38),vec3(0.52,0.54,0.58),hemi);
   vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v); float spec=pow(max(dot(n,h),0.0),32.0)*0.18;
   vec3 c=base*(amb+diff*vec3(0.58,0.55,0.50))+spec+uEmission.rgb;
   frag=vec4(c,uColor.a); })";
@@ -71,6 +71,11 @@ Primitive ToPrimitive(MeshKind k) {
 }
 
 void SetColor(int loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+// A material without an emission colour glows not at all (GetColor answers white for unset ones).
+Color Emission(const Material& m) {
+    return m.HasColor(Material::kEmissionColor) ? m.GetColor(Material::kEmissionColor) : Color{0, 0, 0, 0};
+}
 
 // A child of an animated figure takes the figure's procedural pose (walk bob, carry lean).
 Matrix4 PoseOffset(const GameObject& go) {
@@ -189,12 +194,12 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     Camera* cam = Camera::main();
     viewProj_ = cam->projectionMatrix() * cam->viewMatrix();
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);  // primitives are drawn two-sided
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     lit_.Use();
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(lit_.Uniform("uLightDir"), -0.35f, -1.f, 0.45f);
+    glUniform3f(lit_.Uniform("uLightDir"), -0.3f, -0.8f, 0.6f);
     const Vector3 eye = cam->transform().position();
     glUniform3f(lit_.Uniform("uEye"), eye.x, eye.y, eye.z);
     glUniform1i(lit_.Uniform("uShadow"), 0);
@@ -227,7 +232,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         (r->material().color().a < 0.999f ? translucent : opaque).push_back({r, model, depth});
     }
     for (auto& it : opaque)
-        DrawMesh(it.r->mesh, it.model, it.r->material().color(), it.r->material().GetColor(Material::kEmissionColor), 1);
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
 
     // Blob shadows under objects that stand above the floor.
     glDepthMask(GL_FALSE);
@@ -246,9 +251,8 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     glDisable(GL_CULL_FACE);
     for (auto& it : translucent)
-        DrawMesh(it.r->mesh, it.model, it.r->material().color(), it.r->material().GetColor(Material::kEmissionColor), 1);
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
 
     // Particles, each drawn as its renderer's mesh (a small sphere by default).
     for (auto* ps : world.FindObjectsOfType<ParticleSystem>()) {
