@@ -31,7 +31,7 @@ const char* PanelName(PanelType p) {
 /// The scene's manager of class T through its accessor, or nullptr when the scene has none.
 template <class T>
 T* InScene() {
-    if (!platform::World::Current().template FindObjectOfType<T>(true)) return nullptr;
+    if (!platform::World::Current().template FindObjectOfType<T>()) return nullptr;
     return T::instance();
 }
 
