@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
-#include "core/CoreLinks.h"
 #include "customers/PurchaseSign.h"
 #include "economy/MoneyManager.h"
 #include "effects/EffectsManager.h"
@@ -154,13 +153,6 @@ protected:
         CustomersTest::SetUp();
         AddRecipe(1, "Water", {IngredientType::Milk});
         AddRecipe(2, "Latte", {IngredientType::Espresso, IngredientType::Milk});
-        // The save goes through the customer manager, as the game's core does.
-        core_links::links().customerRecord = [] {
-            return std::optional<CustomerManagerData>(CustomerManager::instance()->GetCustomerManagerData());
-        };
-        core_links::links().loadCustomers = [](const CustomerManagerData& d) {
-            CustomerManager::instance()->LoadCustomerManagerData(d);
-        };
         money = world.CreateObject("MoneyManager")->AddComponent<MoneyManager>();
         platform::GameObject* fx = world.CreateObject("Effects");
         fx->SetActive(false);  // the pools are made at creation, from the templates set here
@@ -258,12 +250,6 @@ TEST(LinePurchaseAcrossRestarts, ABoughtLineIsOpenAgainAfterARestart) {
         recipes->recipes.back().requiredIngredientTypes = {IngredientType::Milk};
         world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         world.CreateObject("CoroutineUtils")->AddComponent<CoroutineUtils>();
-        core_links::links().customerRecord = [] {
-            return std::optional<CustomerManagerData>(CustomerManager::instance()->GetCustomerManagerData());
-        };
-        core_links::links().loadCustomers = [](const CustomerManagerData& d) {
-            CustomerManager::instance()->LoadCustomerManagerData(d);
-        };
         world.CreateObject("DataManager")->AddComponent<DataManager>();
         auto* money = world.CreateObject("MoneyManager")->AddComponent<MoneyManager>();
         platform::GameObject* holder = world.CreateObject("Serving Holder 1");
