@@ -221,7 +221,7 @@ struct Physics::Impl {
         if (!go) return;
         const Vector3 s = AbsScale(*go);
         k.insert(k.end(), {static_cast<float>(go->layer()), s.x, s.y, s.z});
-        if (e.isBody && e.rbPtr) k.insert(k.end(), {e.rbPtr->isKinematic ? 1.f : 0.f, e.rbPtr->mass});
+        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb) k.insert(k.end(), {rb->isKinematic ? 1.f : 0.f, rb->mass});
         for (const Part& p : e.parts) {
             const Collider* c = p.ref.Get();
             if (!c) continue;
@@ -292,7 +292,7 @@ struct Physics::Impl {
         RemoveFromWorld(e);
         GameObject* go = e.go.Get();
         KeyOf(e, e.key);
-        if (!go || e.parts.empty()) return;
+        if (!go || e.parts.empty() || (e.isBody && !e.rb)) return;
         const Vector3 s = AbsScale(*go);
         e.layer = go->layer();
         e.pos = go->transform().position();
@@ -317,7 +317,7 @@ struct Physics::Impl {
         e.ownerRb = e.isBody ? nullptr : first.attachedRigidbody();
         const int group = static_cast<int>(1u << e.layer);
         if (e.isBody) {
-            Rigidbody& rb = *e.rbPtr;
+            Rigidbody& rb = *e.rb.Get();
             const bool kinematic = rb.isKinematic;
             const float mass = kinematic ? 0.f : std::max(rb.mass, 1e-4f);
             btVector3 inertia(0, 0, 0);
@@ -389,8 +389,9 @@ struct Physics::Impl {
             }
             dynamics.updateSingleAabb(e.object.get());
         }
-        if (!e.dynamic || !body) return;
-        Rigidbody& rb = *e.rbPtr;
+        Rigidbody* rbp = e.rb.Get();
+        if (!e.dynamic || !body || !rbp) return;
+        Rigidbody& rb = *rbp;
         if (rb.velocityDirty_) {
             body->setLinearVelocity(ToBt(rb.velocity_));
             body->setAngularVelocity(ToBt(rb.angularVelocity_));
