@@ -19,7 +19,9 @@ TEST(ShippedScenesHeadless, TwoSecondsOfPlayLogNoError) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int status = pclose(pipe);
     EXPECT_EQ(status, 0) << output;
+    // An error line reads "[error] ..." from the default sink, "[  time] error: ..." from the run's.
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("] error: "), std::string::npos) << output;
 }
 
 }  // namespace
