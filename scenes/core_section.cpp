@@ -27,7 +27,7 @@ void ReadGameplay(const SceneNode& n, GameplayManager& g) {
 // The door swings about its hinge: the hinge object turns, the panel hangs beside it.
 platform::GameObject* BuildDoor(platform::World& world, const SceneNode& n) {
     platform::GameObject* hinge = world.CreateObject("Door");
-    hinge->transform().SetLocalPosition(n.Vec3("hinge", {-0.6f, 0, 7.5f}));
+    hinge->transform().SetLocalPosition(n.Vec3("hinge", {-0.6f, 0, 8.42f}));
     const platform::Vector3 size = n.Vec3("size", {1.2f, 2.2f, 0.08f});
     platform::GameObject* panel = world.CreateObject("Door panel", &hinge->transform());
     panel->transform().SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0});
@@ -63,7 +63,7 @@ void BuildCoreSection(SceneContext& ctx) {
     SceneNode doorNode = gameplayNode["door"];
     platform::GameObject* door = BuildDoor(world, doorNode);
     gameplay->sceneDoor = door;
-    gameplay->openDoorRotation = doorNode.Vec3("openRotation", {0, -100, 0});
+    gameplay->openDoorRotation = doorNode.Vec3("openRotation", {0, -95, 0});
     gameplay->closeDoorRotation = doorNode.Vec3("closeRotation", {0, 0, 0});
     door->transform().SetLocalRotation(platform::Euler(gameplay->closeDoorRotation));
 
