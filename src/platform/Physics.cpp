@@ -298,6 +298,8 @@ struct Physics::Impl {
         e.pos = go->transform().position();
         e.rot = go->transform().rotation();
         btCollisionShape* root = nullptr;
+        for (const Part& p : e.parts)
+            if (!p.ref) return;  // a collider went without leaving (never expected): build nothing
         const Collider& first = *e.parts[0].ptr;
         if (!e.isBody || (e.parts.size() == 1 && first.center == Vector3(0) && &first.gameObject() == go)) {
             e.shapes.push_back(MakeShape(first, s));
