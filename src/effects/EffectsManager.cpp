@@ -7,10 +7,7 @@
 #include "ui/AnimatedTextEffectController.h"
 #define BREWLINE_HAS_TEXT_EFFECTS 1
 #endif
-#if __has_include("ingredients/IngredientEffectHandler.h")
 #include "ingredients/IngredientEffectHandler.h"
-#define BREWLINE_HAS_INGREDIENT_EFFECTS 1
-#endif
 
 using namespace platform;
 
@@ -114,7 +111,5 @@ void EffectsManager::RequestEffect(EffectType type, const Vector3& atPos, const 
     }
     EffectModel* entry = Take(type, atPos, rot, nullptr);
     if (!entry || !ingredientKind) return;
-#ifdef BREWLINE_HAS_INGREDIENT_EFFECTS
     if (auto* handler = entry->obj->GetComponent<IngredientEffectHandler>()) handler->InitEffectConfig(*ingredient);
-#endif
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ingredients/SpriteObjectPool.h"
 #include "platform/Log.h"
 
 using platform::GameObject;
@@ -97,6 +98,12 @@ GameObject* IngredientManager::RequestIngredientController(const platform::Vecto
     chosen->transform().SetPosition(atPos);
     chosen->SetActive(true);
     return chosen;
+}
+
+MovingSprite* IngredientManager::GetMovingSprite(float& duration) {
+    duration = movingSpriteTransitionDuration;
+    SpriteObjectPool* pool = spriteObjectPool.Get();
+    return pool ? pool->GetPooledSprite() : nullptr;
 }
 
 void IngredientManager::LoadIngredientManagerData(const std::vector<IngredientData>& saved) {

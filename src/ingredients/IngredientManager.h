@@ -12,6 +12,8 @@
 #include "ingredients/IngredientData.h"
 
 class IngredientUIHandler;  // a shelf button (declared by the shelf's own header)
+class MovingSprite;         // a flying product icon
+class SpriteObjectPool;     // their pool
 
 class IngredientManager : public MonoSingleton<IngredientManager> {
 public:
@@ -23,6 +25,7 @@ public:
     platform::Template ingredientControllerTemplate;                 // one drag image
     std::vector<platform::Ref<platform::GameObject>> ingredientControllers;  // every drag image made
     float movingSpriteTransitionDuration = 2.0f;  // flight time of a product icon to the shelf
+    platform::Ref<SpriteObjectPool> spriteObjectPool;  // the flying product icons
     /// Raised after every stock change of a limited ingredient; listeners are never removed.
     std::vector<std::function<void()>> _OnIngredientAmountChange;
 
@@ -75,6 +78,9 @@ public:
         platform::GameObject* go = RequestIngredientController(atPos);
         return go ? go->GetComponent<T>() : nullptr;
     }
+
+    /// A free flying icon from spriteObjectPool (nullptr without a pool) and the flight time.
+    MovingSprite* GetMovingSprite(float& duration);
 
     // ---- the save ----
     /// Overwrites the stock of each saved type found in the catalogue; raises no change event.
