@@ -144,7 +144,6 @@ void BuildCupsSection(SceneContext& ctx) {
         d.blandShapeStartScale = low.Vec3("scale", d.blandShapeStartScale);
         d.blandShapeEndPos = high.Vec3("position", d.blandShapeEndPos);
         d.blandShapeEndScale = high.Vec3("scale", d.blandShapeEndScale);
-        d.sleeveColor = n.Color("sleeveColor", d.sleeveColor);
         d.cupStartColor = n.Color("startColor", d.cupStartColor);
         d.cupEndColor = n.Color("endColor", d.cupEndColor);
         d.ingredientsThatCanBeAdded = n.EnumList<IngredientType>("accepts");

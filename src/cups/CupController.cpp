@@ -62,6 +62,8 @@ TaskHandle TiltVessel(const Ref<GameObject>& vessel, const Vector3& euler, float
 void CupController::Start() {
     if (GameObject* ripple = rippleEffect.Get()) rippleEffectStartPos = ripple->transform().localPosition();
     _grabController = gameObject().GetComponent<CupGrabController>();
+    if (const platform::MeshRenderer* body = cupMesh.Get(); body && bodyStartColors_.empty())
+        for (const Material& m : body->materials) bodyStartColors_.push_back(m.color());
     InitCupBlandShapes();
 }
 
@@ -269,8 +271,11 @@ void CupController::ReleseCupToPool() {
     isServed = false;
     Show(cupLid, false);
 
-    if (platform::MeshRenderer* body = cupMesh.Get())
+    if (platform::MeshRenderer* body = cupMesh.Get()) {
+        for (size_t i = 0; i < body->materials.size() && i < bodyStartColors_.size(); ++i)
+            if (i != 1) body->materials[i].SetColor(Material::kBaseColor, bodyStartColors_[i]);
         if (Material* second = body->materialAt(1)) second->SetColor(Material::kBaseColor, cupStartColor);
+    }
 
     // Layers are never reused: the next pour makes new ones, so these go.
     for (const Ref<SkinnedMeshRenderer>& layer : liquidShapes) {

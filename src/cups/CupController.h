@@ -92,7 +92,9 @@ public:
 
     /// Handing over: end colour on every body material, lid on.
     void MakeReadyForCustomer();
-    /// The customer walked out: empty the cup, free its holder, back to the supply, inactive.
+    /// The customer walked out: empty the cup, free its holder, back to the supply, inactive. The second
+    /// body material gets cupStartColor; the others get back the colour they had on the first frame,
+    /// so that a reused cup does not look handed over.
     void ReleseCupToPool();
 
     // ---- the two tasks of a pour, side by side on the global scheduler ----
@@ -106,6 +108,7 @@ public:
 
 private:
     void AddDryIngredient(Ingredient& ingredient, EffectType effect);
+    std::vector<platform::Color> bodyStartColors_;  // the body's colours on the first frame
     platform::TaskHandle pourTask_;
     platform::TaskHandle growthTask_;
 };

@@ -106,10 +106,10 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         grab->speed = design.speed;
         grab->boxCastSize = design.boxCastSize;
 
-        // The body: the sleeve keeps its colour, the second material is the cup's own colour.
+        // The body, outside and inside; see-through, so that the layers show.
         GameObject* body = Child(w, *root, "Body", Vector3(0));
         cup->cupMesh = AddMesh<platform::MeshRenderer>(*body, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0},
-                                                       {design.sleeveColor, design.cupStartColor});
+                                                       {design.cupStartColor, design.cupStartColor});
 
         const platform::Template lidTpl = design.lidTemplate ? design.lidTemplate : MakeLidTemplate({});
         GameObject* lid = w.Instantiate(lidTpl, &root->transform());

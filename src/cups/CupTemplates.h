@@ -36,8 +36,7 @@ struct CupDesign {
     // body (the cup's origin is the middle of its bottom)
     float diameter = 1.6f;
     float height = 2.4f;
-    platform::Color sleeveColor{0.55f, 0.36f, 0.22f, 1};  // first body material: never changes
-    platform::Color cupStartColor{0.96f, 0.96f, 0.96f, 1};  // second body material while in use
+    platform::Color cupStartColor{0.96f, 0.96f, 0.96f, 0.6f};  // both body materials while in use (see-through)
     platform::Color cupEndColor{0.55f, 0.36f, 0.22f, 1};   // every body material once handed over
     // liquid layers
     int32_t liquidBlandShapesAmount = 10;

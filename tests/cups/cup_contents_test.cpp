@@ -313,6 +313,7 @@ TEST(CupLifecycle, HandOverThenReleaseAndReuseStartsAtLayerZero) {
     EXPECT_TRUE(cup->_grabController->canBeGrabbed);
     EXPECT_FALSE(cup->cupLid->activeSelf());
     EXPECT_EQ(cup->cupMesh->materials[1].color(), d.cupStartColor);
+    EXPECT_EQ(cup->cupMesh->materials[0].color(), d.cupStartColor) << "a reused cup must not look handed over";
     scene.Step();
     for (auto& l : oldLayers) EXPECT_FALSE(l) << "released layers are not kept";
 

@@ -25,7 +25,7 @@ std::string Dump(const std::vector<SceneError>& errors) {
 }
 
 CupHolder* Holder(platform::World& world, const std::string& name) {
-    platform::GameObject* go = world.FindObject(name);
+    platform::GameObject* go = world.FindObject(name, true);
     return go ? go->GetComponent<CupHolder>() : nullptr;
 }
 
