@@ -31,7 +31,8 @@ Character* MakeFigure(platform::World& world, GameObject* root, int index, Color
     GameObject* figure = world.CreateObject("Figure " + std::to_string(index), &root->transform());
     figure->AddComponent<CharacterController>();
     figure->AddComponent<platform::Animator>()->controller = "customer";
-    AddMesh(figure, platform::MeshKind::Capsule, {0.6f, 1.4f, 0.6f}, {0, 0.7f, 0}, color);
+    // The capsule mesh is two units tall at unit size: half the height as its y size.
+    AddMesh(figure, platform::MeshKind::Capsule, {0.6f, 0.7f, 0.6f}, {0, 0.7f, 0}, color);
     AddMesh(figure, platform::MeshKind::Sphere, {0.45f, 0.45f, 0.45f}, {0, 1.65f, 0}, {0.95f, 0.8f, 0.65f, 1});
     GameObject* hand = world.CreateObject("Hand", &figure->transform());
     hand->transform().SetLocalPosition(look.handOffset);
