@@ -104,8 +104,11 @@ platform::Template RecipeCardTemplate() {
                 GameObject* name = Widget(world, "Name", card, {0, 1}, {0, 1}, {140, -30}, {300, 40}, {0, 0.5f});
                 ui->recipeNameText = AddText(name, "", 28, kInk, platform::TextAlignment::Left, true);
                 GameObject* description =
-                    Widget(world, "Description", card, {0, 1}, {0, 1}, {140, -70}, {300, 40}, {0, 0.5f});
-                ui->recipeDescriptionText = AddText(description, "", 18, kInk, platform::TextAlignment::Left);
+                    Widget(world, "Description", card, {0, 1}, {0, 1}, {140, -66}, {305, 24}, {0, 0.5f});
+                ui->recipeDescriptionText = AddText(description, "", 17, kInk, platform::TextAlignment::Left);
+                GameObject* more =
+                    Widget(world, "DescriptionMore", card, {0, 1}, {0, 1}, {140, -90}, {305, 24}, {0, 0.5f});
+                ui->recipeDescriptionSecondLine = AddText(more, "", 17, kInk, platform::TextAlignment::Left);
                 // Rows side by side under the text, four per card width.
                 GameObject* rows = Widget(world, "Ingredients", card, {0, 0}, {0, 0}, {140, 20}, {300, 60}, {0, 0});
                 ui->ingredientsContainer = rows;
@@ -145,39 +148,42 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     // ---- play HUD ----
     GameObject* hud = Stretched(world, "GamePlayPanel", safe);
     menu->gamePlayPanel = hud;
-    GameObject* moneyBack = Widget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {95, -40}, {170, 56});
+    // A shaded strip keeps the top displays legible over the bright back wall.
+    GameObject* strip = Widget(world, "HudStrip", hud, {0, 1}, {1, 1}, {0, 0}, {0, 128}, {0.5f, 1});
+    AddImage(strip, {0.08f, 0.06f, 0.05f, 0.45f});
+    GameObject* moneyBack = Widget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {85, -38}, {150, 52});
     AddImage(moneyBack, kPanelShade, "rounded");
-    GameObject* moneyIcon = Widget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {38, -40}, {48, 48});
+    GameObject* moneyIcon = Widget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {36, -38}, {40, 26});
     AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, layout.moneyIcon);
     menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();
-    menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {120, -40}, {110, 44}, "0", 30, kWhite,
+    menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {112, -38}, {90, 44}, "0", 28, kWhite,
                             platform::TextAlignment::Left, true);
 
-    GameObject* xp = Widget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {0, -34}, {180, 22});
+    GameObject* xp = Widget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {20, -34}, {164, 20});
     AddImage(xp, kPanelShade, "rounded");
     GameObject* fill = Widget(world, "Fill", xp, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
     AddImage(fill, {0.98f, 0.78f, 0.2f, 1}, "rounded");
     auto* slider = xp->AddComponent<platform::Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     menu->levelSlider = slider;
-    menu->currentLevelText = Label(world, "CurrentLevelText", hud, {0.5f, 1}, {-112, -34}, {40, 40}, "1", 26,
+    menu->currentLevelText = Label(world, "CurrentLevelText", hud, {0.5f, 1}, {-82, -34}, {32, 36}, "1", 26,
                                    kWhite, platform::TextAlignment::Center, true);
-    menu->nextLevelText = Label(world, "NextLevelText", hud, {0.5f, 1}, {112, -34}, {40, 40}, "2", 26, kWhite,
+    menu->nextLevelText = Label(world, "NextLevelText", hud, {0.5f, 1}, {122, -34}, {32, 36}, "2", 26, kWhite,
                                 platform::TextAlignment::Center, true);
-    menu->xpText = Label(world, "XpText", hud, {0.5f, 1}, {0, -62}, {180, 26}, "0 / 1000", 18, kWhite);
+    menu->xpText = Label(world, "XpText", hud, {0.5f, 1}, {20, -62}, {164, 24}, "0 / 1000", 17, kWhite);
 
-    menu->dayText = Label(world, "DayText", hud, {1, 1}, {-70, -30}, {130, 36}, "Day: 0", 26, kWhite,
+    menu->dayText = Label(world, "DayText", hud, {1, 1}, {-62, -30}, {110, 34}, "Day: 0", 24, kWhite,
                           platform::TextAlignment::Center, true);
-    GameObject* dial = Widget(world, "DayDial", hud, {1, 1}, {1, 1}, {-70, -80}, {56, 56});
-    AddImage(dial, {0.98f, 0.86f, 0.5f, 1}, "sun-dial");
-    GameObject* cursor = Widget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 26}, {0.5f, 0});
+    GameObject* dial = Widget(world, "DayDial", hud, {1, 1}, {1, 1}, {-62, -82}, {50, 50});
+    AddImage(dial, {0.98f, 0.86f, 0.5f, 1}, "dial-circle");
+    GameObject* cursor = Widget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5, 22}, {0.5f, 0});
     AddImage(cursor, kInk);
     menu->dayCursor = cursor->GetComponent<RectTransform>();
     menu->morningCursorRotation = layout.morningCursorRotation;
     menu->eavningCursorRotation = layout.eavningCursorRotation;
     menu->cameraOnZ = layout.cameraOnZ;
 
-    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -110}, {100, 44}, layout.recipesCaption,
+    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -100}, {100, 36}, layout.recipesCaption,
                                       [self] {
                                           if (self) self->ToggleRecipePanel(true);
                                       });

@@ -27,6 +27,8 @@ public:
     platform::Ref<platform::Image> iconImage;
     platform::Ref<platform::Text> recipeNameText;
     platform::Ref<platform::Text> recipeDescriptionText;
+    /// Where a long description goes on (optional: without it the description is one line).
+    platform::Ref<platform::Text> recipeDescriptionSecondLine;
     platform::Ref<platform::GameObject> ingredientsContainer;  // parent of the ingredient rows
     platform::Template recipeIngredientTemplate;               // carries a RecipeIngredientUI
 
@@ -34,4 +36,7 @@ public:
     /// The container's previous rows are destroyed and one row per required ingredient is made.
     void Init(const Recipe& recipe, platform::GameObject* holder);
     std::string TypeName() const override { return "RecipeUI"; }
+
+private:
+    float descriptionFontSize_ = 0;  // the description's full size, before a long text shrank it
 };

@@ -296,3 +296,26 @@ TEST_F(MenuTest, WaypointsAreFoundByMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, ALongDescriptionBreaksAtAWordOntoTheSecondLine) {
+    Recipe& recipe = recipes->recipes[2];
+    recipe.description = "A double shot over warm milk, finished with a spoon of sugar and a smile";
+    menu->ShowUnlockedRecipePopUp(recipe);
+    world.Step(kFrame);
+    RecipeUI& card = *menu->popUpRecipeUI;
+    const std::string first = card.recipeDescriptionText->text;
+    const std::string second = card.recipeDescriptionSecondLine->text;
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(first + " " + second, recipe.description);  // broken between two words
+    // A short one stays on the first line, at the full size again.
+    recipe.description = "Short and sweet.";
+    menu->ShowUnlockedRecipePopUp(recipe);
+    world.Step(kFrame);
+    EXPECT_EQ(card.recipeDescriptionText->text, "Short and sweet.");
+    EXPECT_EQ(card.recipeDescriptionSecondLine->text, "");
+    EXPECT_FLOAT_EQ(card.recipeDescriptionText->fontSize, 17.0f);
+}
+
+}  // namespace
