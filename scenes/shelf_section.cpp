@@ -128,7 +128,7 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
 }
 
 void BuildShelfSection(SceneContext& ctx) {
-    SceneNode section = ctx.Section("shelf", true);
+    SceneNode section = ctx.Section("shelf");  // every value has a default
     ShelfDesign d;
     if (section.exists()) {
         d.buttonSize = section.Float("buttonSize", d.buttonSize, 24, 200);

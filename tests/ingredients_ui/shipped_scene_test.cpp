@@ -1,0 +1,41 @@
+// The shelf and the effects of the shipped play scene.
+#include <gtest/gtest.h>
+
+#include "effects/EffectsManager.h"
+#include "ingredients/IngredientManager.h"
+#include "ingredients/IngredientUIHandler.h"
+#include "ingredients/SpriteObjectPool.h"
+#include "platform/World.h"
+#include "scenes/PlayScene.h"
+#include "support/support.h"
+
+TEST(ShippedPlayScene, ShelfShowsTheWholeCatalogueAndTheEffectsHaveTheirTemplates) {
+    testing_support::LogCapture log;
+    platform::World world;
+    world.BeginBuild();
+    const SceneBuildResult r = BuildPlayScene(world, DefaultScenesDir());
+    world.EndBuild();
+    for (const SceneError& e : r.errors) {
+        EXPECT_NE(e.path.rfind("shelf", 0), 0u) << e.Message();
+        EXPECT_NE(e.path.rfind("effects", 0), 0u) << e.Message();
+    }
+    testing_support::StepFrames(world, 2);
+
+    IngredientManager* ingredients = world.FindObjectOfType<IngredientManager>();
+    ASSERT_NE(ingredients, nullptr);
+    ASSERT_EQ(ingredients->ingredientUIHandlerCount(), static_cast<int>(ingredients->ingredients.size()));
+    ASSERT_TRUE(ingredients->spriteObjectPool);
+    EXPECT_EQ(ingredients->spriteObjectPool->pooledSprites.size(), 10u);
+    EXPECT_EQ(static_cast<int32_t>(ingredients->ingredientControllers.size()), ingredients->ingredientsStartAmount);
+    for (const Ingredient& i : ingredients->ingredients) {
+        IngredientUIHandler* button = ingredients->GetIngredientUIHandler(i.ingredientType);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->ingredientAmountText->text, IngredientUIHandler::AmountText(i.amount));
+    }
+
+    EffectsManager* effects = EffectsManager::Instance();
+    ASSERT_NE(effects, nullptr);
+    for (EffectType kind : {EffectType::ingredientSolidEffect, EffectType::ingredientPowderEffect,
+                            EffectType::QueueLineUnlocked})
+        EXPECT_EQ(effects->Pool(kind).size(), static_cast<size_t>(effects->effectPerType)) << EnumName(kind);
+}
