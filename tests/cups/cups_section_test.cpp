@@ -77,8 +77,11 @@ TEST(CupsSection, ShippedPlaySceneCupsArePlayableThroughTheCamera) {
     EXPECT_EQ(work->GetCupController(), cup);
     EXPECT_NE(spawn->GetCupController(), nullptr);
     EXPECT_NE(spawn->GetCupController(), cup);
-    // The cup is modelled in its own units and scaled to the counter.
-    EXPECT_LT(cup->transform().lossyScale().y * 2.4f, 0.5f);
+    // It stands on the holder, and it is wide enough on screen to be pressed with a finger.
+    EXPECT_EQ(cup->transform().position(), work->transform().position());
+    const float radius = cup->transform().lossyScale().x * 0.8f;
+    const platform::Vector3 at = cup->transform().position();
+    EXPECT_GE(screen(at + platform::Vector3(radius, 0, 0)).x - screen(at - platform::Vector3(radius, 0, 0)).x, 40.f);
     EXPECT_EQ(log.Count(platform::LogLevel::Warning, "No instance of CupControllerManager"), 0);
 }
 
