@@ -90,8 +90,8 @@ void SceneContext::DeclareCupModel(CupType size, int32_t layerCount, std::vector
 }
 
 void SceneContext::DeclareIngredient(IngredientType type, IngredientPhysicalState state, int32_t layers,
-                                     const SceneNode& layersAt) {
-    ingredients_.push_back({type, state, layers, layersAt});
+                                     int32_t amount, const SceneNode& at) {
+    ingredients_.push_back({type, state, layers, amount, at});
 }
 
 void SceneContext::DeclareRecipe(CupType cup, std::vector<IngredientType> ingredients, const SceneNode& where) {
@@ -128,7 +128,7 @@ void SceneContext::Finish() {
         if (i.state != IngredientPhysicalState::Liquid) continue;
         for (const CupModelFact& c : cupModels_) {
             if (Contains(c.accepts, i.type) && i.layers > c.layerCount)
-                i.layersAt.Report("expected at most " + std::to_string(c.layerCount) + " layers, because the " +
+                i.at["blandShapeAmount"].Report("expected at most " + std::to_string(c.layerCount) + " layers, because the " +
                                   EnumName(c.size) + " model at " + c.where.path() + " takes " + EnumName(i.type) +
                                   " and holds " + std::to_string(c.layerCount));
         }
@@ -145,15 +145,23 @@ void SceneContext::Finish() {
                                " product (" + EnumName(t) + " has none)");
         }
 
-    // Every recipe must be makeable: its ingredients are in the catalogue, and (once cups are
-    // authored) its cup exists and accepts each of them.
+    // Every recipe must be makeable: its ingredients are in the catalogue and never run out for good
+    // (unlimited, or made by a machine), and (once cups are authored) its cup exists and accepts each.
     for (const RecipeFact& r : recipes_) {
         for (IngredientType t : r.ingredients) {
-            const bool known = std::any_of(ingredients_.begin(), ingredients_.end(),
-                                           [t](const IngredientFact& i) { return i.type == t; });
-            if (!ingredients_.empty() && !known)
+            auto record = std::find_if(ingredients_.begin(), ingredients_.end(),
+                                       [t](const IngredientFact& i) { return i.type == t; });
+            if (ingredients_.empty()) break;
+            if (record == ingredients_.end()) {
                 r.where["requiredIngredientTypes"].Report("expected ingredients of the ingredient catalogue (" +
                                                           EnumName(t) + " has no record)");
+                continue;
+            }
+            const bool made = std::any_of(products_.begin(), products_.end(),
+                                          [t](const ProductFact& p) { return p.product == t; });
+            if (record->amount != -1 && !made)
+                r.where["requiredIngredientTypes"].Report("expected ingredients the player can always get (" +
+                                                          EnumName(t) + " has a limited stock and no machine makes it)");
         }
         if (cupModels_.empty()) continue;
         auto cup = std::find_if(cupModels_.begin(), cupModels_.end(), [&](const CupModelFact& c) { return c.size == r.cup; });

@@ -62,8 +62,10 @@ public:
     // ---- facts for the checks across sections ----
     /// A cup model (cups section): its size, its layer capacity N and the ingredients it accepts.
     void DeclareCupModel(CupType size, int32_t layerCount, std::vector<IngredientType> accepts, const SceneNode& where);
-    /// A catalogue ingredient (ingredient catalogue); `layersAt` is the node of its layer count.
-    void DeclareIngredient(IngredientType type, IngredientPhysicalState state, int32_t layers, const SceneNode& layersAt);
+    /// A catalogue ingredient (ingredient catalogue): its state, layers per pour and starting stock;
+    /// `at` is its record.
+    void DeclareIngredient(IngredientType type, IngredientPhysicalState state, int32_t layers, int32_t amount,
+                           const SceneNode& at);
     /// A recipe (recipe catalogue): its cup and ingredients, for the checks against cups and ingredients.
     void DeclareRecipe(CupType cup, std::vector<IngredientType> ingredients, const SceneNode& where);
     /// A machine (machines section; the milk jug asks as the coffee machine): the ingredients it takes,
@@ -106,7 +108,8 @@ private:
         IngredientType type;
         IngredientPhysicalState state;
         int32_t layers;
-        SceneNode layersAt;
+        int32_t amount;
+        SceneNode at;
     };
     struct MachineFact {
         MachineType machine;

@@ -90,7 +90,7 @@ void ReadIngredientCatalogue(SceneContext& ctx, const SceneNode& section, Ingred
             ctx.DeclareProduct(type, interaction.machineType, interaction.resultType);
             products.push_back({interaction.resultType, m["resultType"]});
         }
-        ctx.DeclareIngredient(type, ing.ingredientPhysicalState, ing.blandShapeAmount, n["blandShapeAmount"]);
+        ctx.DeclareIngredient(type, ing.ingredientPhysicalState, ing.blandShapeAmount, ing.amount, n);
     }
     // A product lands on the shelf as stock of its own record.
     for (const Product& p : products)

@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "MediumCup or LargeCup"},
         Refusal{"UnknownIngredientType",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
-                    {"ingredientType": "Milk", "blandShapeAmount": 2}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}, {"ingredientType": "Cocoa"}]})"),
+                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}, {"ingredientType": "Cocoa", "amount": -1}]})"),
                 "scenes/play.json: ingredients.catalogue[3].ingredientType: expected one of CoffeeBeans, Milk, Sugar, "
                 "BlueBerry, BlueBerrySmothie, Espresso, WarmMilk (found \"Cocoa\")"},
         Refusal{"UnknownRecipeIngredient",
@@ -143,31 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
                       kIngredients),
                 "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected ingredients of the ingredient "
                 "catalogue (Espresso has no record)"},
+        Refusal{"RecipeIngredientThatRunsOut",
+                Scene(R"("recipes": {"catalogue": [{"recipeID": 0, "cupType": "SmallCup", "requiredIngredientTypes": ["Milk"]},
+                       {"recipeID": 1, "cupType": "SmallCup", "requiredIngredientTypes": ["Milk", "Sugar"]}]})",
+                      R"("ingredients": {"catalogue": [{"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1},
+                       {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": 5}]})"),
+                "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected ingredients the player can "
+                "always get (Sugar has a limited stock and no machine makes it)"},
         Refusal{"TypeGivenTwice",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
-                    {"ingredientType": "Milk", "blandShapeAmount": 2}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"},
-                    {"ingredientType": "Milk", "blandShapeAmount": 1}]})"),
+                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1},
+                    {"ingredientType": "Milk", "blandShapeAmount": 1, "amount": -1}]})"),
                 "scenes/play.json: ingredients.catalogue[3].ingredientType: expected one record per ingredient type (Milk "
                 "is already given at ingredients.catalogue[0].ingredientType)"},
         Refusal{"StockBelowUnlimited",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
-                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -2},
-                    {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}]})"),
-                "scenes/play.json: ingredients.catalogue[0].amount: expected a whole number from -1 to 1000000 (found -2)"},
+                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1},
+                    {"ingredientType": "BlueBerry", "ingredientPhysicalState": "Solid", "amount": -2}]})"),
+                "scenes/play.json: ingredients.catalogue[3].amount: expected a whole number from -1 to 1000000 (found -2)"},
         Refusal{"LiquidWithoutLayers",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
-                    {"ingredientType": "Milk"}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}]})"),
+                    {"ingredientType": "Milk", "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"),
                 "scenes/play.json: ingredients.catalogue[0].blandShapeAmount: expected the layers one pour of a liquid "
                 "adds (1 to 20)"},
         Refusal{"ProductWithoutRecord",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
-                    {"ingredientType": "Milk", "blandShapeAmount": 2,
+                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1,
                      "machineInteractions": [{"machineType": "Blender", "resultType": "BlueBerrySmothie"}]},
-                    {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}]})"),
+                    {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"),
                 "scenes/play.json: ingredients.catalogue[0].machineInteractions[0].resultType: expected a product that "
                 "has a record in the catalogue (BlueBerrySmothie has none)"},
         Refusal{"UnknownDragImageTemplate",
@@ -255,8 +263,8 @@ TEST(SceneSections, TwoEffectTemplatesOfOneKindAreRefused) {
 TEST(SceneSections, ALiquidWhoseLayersExceedACupThatTakesItIsRefused) {
     World world;
     SceneBuildResult r = BuildWithSections(world, WithSections(kCups, kEffects, R"("ingredients": {"catalogue": [
-        {"ingredientType": "Milk", "blandShapeAmount": 5}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2},
-        {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder"}]})"));
+        {"ingredientType": "Milk", "blandShapeAmount": 5, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+        {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"));
     // The medium cup holds the pour; the small one does not, and so its milk recipe does not fit either.
     ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(Messages(r));
     EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: ingredients.catalogue[0].blandShapeAmount: expected at most 4 "
@@ -282,7 +290,7 @@ TEST(SceneSections, NamedTemplatesAndObjectsResolveWhateverTheSectionOrder) {
     auto reader = SceneReader::FromText(
         R"({"ingredients": {"ingredientControllerTemplate": "dragImage", "ingredientControllerHolder": "Shelf",
             "ingredientsStartAmount": 2,
-            "catalogue": [{"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "ingredientRigidBody": "grain"}]},
+            "catalogue": [{"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "ingredientRigidBody": "grain", "amount": -1}]},
             "shelf": {"holder": "Shelf"}})",
         "scenes/play.json");
     world.BeginBuild();
