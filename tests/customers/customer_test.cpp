@@ -129,6 +129,10 @@ TEST_F(VisitTest, AServedCustomerPaysFromTheHolderAndLeavesWithTheCup) {
     CupController* cup = CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
     CupHolder* holder = cup->currCupHolder.Get();
     CustomerController& c = *Customer(0);
+    Frames(1);
+    EXPECT_FALSE(manager->TryToServeClient(0, cup)) << "nobody at the ordering spot yet";
+    EXPECT_FALSE(cup->isServed);
+    EXPECT_FALSE(manager->TryToServeClient(7, cup)) << "no such line";
     Seconds(2.5);  // walks in; the holder's offer is accepted as soon as the customer waits
     EXPECT_TRUE(cup->isServed);
     EXPECT_EQ(c.currentState, CustomerState::MovingToTakeOrderSpot);
