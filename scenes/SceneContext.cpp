@@ -56,7 +56,8 @@ bool SceneContext::AddKind(const std::string& family, int kind, const std::strin
                            const SceneNode& where) {
     auto [it, added] = kinds_.try_emplace({family, kind}, Named{std::move(tpl), where.path()});
     if (!added)
-        where.Report("expected one " + family + " per kind, but " + kindName + " is already given at " + it->second.path);
+        where.Report("expected at most one template per kind in " + family + " (" + kindName + " is already given at " +
+                     it->second.path + ")");
     return added;
 }
 

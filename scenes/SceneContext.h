@@ -40,8 +40,9 @@ public:
     void AddObject(const std::string& name, platform::GameObject* object, const SceneNode& where);
     platform::GameObject* FindObject(const std::string& name) const;
 
-    /// Registers a template that must be the only one of its kind in `family` (one cup template per
-    /// size, one effect template per kind). A second one of a kind is reported at `where` and refused.
+    /// Registers a template that must be the only one of its kind in `family` (e.g. "cups": one cup
+    /// template per size; "effects": one effect template per kind). A second one of a kind is reported
+    /// at `where` and refused (false).
     template <class E>
     bool AddTemplateOfKind(const std::string& family, E kind, platform::Template tpl, const SceneNode& where) {
         return AddKind(family, static_cast<int>(kind), EnumName(kind), std::move(tpl), where);

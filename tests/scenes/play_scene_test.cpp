@@ -197,7 +197,7 @@ void ReadCupModels(SceneContext& ctx) {
         SceneNode m = models[i];
         const CupType size = m.Enum("cupType", CupType::None);
         Template tpl{"cup", [](World& w) { return w.CreateObject("cup"); }};
-        if (!ctx.AddTemplateOfKind("cup template", size, tpl, m["cupType"])) continue;
+        if (!ctx.AddTemplateOfKind("cups", size, tpl, m["cupType"])) continue;
         ctx.DeclareCupModel(size, m.Int("liquidBlandShapesAmount", 1, 1, 15),
                             m.EnumList<IngredientType>("ingredientsThatCanBeAdded"), m);
     }
@@ -208,7 +208,7 @@ void ReadEffects(SceneContext& ctx) {
     SceneNode list = ctx.Section("effects").List("effectModels");
     for (size_t i = 0; i < list.size(); ++i) {
         Template tpl{"fx", [](World& w) { return w.CreateObject("fx"); }};
-        ctx.AddTemplateOfKind("effect template", list[i].Enum("effectType", EffectType::Sparkles), tpl, list[i]["effectType"]);
+        ctx.AddTemplateOfKind("effects", list[i].Enum("effectType", EffectType::Sparkles), tpl, list[i]["effectType"]);
     }
 }
 
@@ -246,8 +246,8 @@ TEST(SceneSections, TwoCupTemplatesOfOneSizeAreRefused) {
         {"cupType": "SmallCup", "liquidBlandShapesAmount": 5}]})",
                                                                 kEffects));
     ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
-    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: cups.models[2].cupType: expected one cup template per kind, but "
-                                     "SmallCup is already given at cups.models[0].cupType");
+    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: cups.models[2].cupType: expected at most one template per kind "
+                                     "in cups (SmallCup is already given at cups.models[0].cupType)");
 }
 
 TEST(SceneSections, TwoEffectTemplatesOfOneKindAreRefused) {
@@ -256,8 +256,9 @@ TEST(SceneSections, TwoEffectTemplatesOfOneKindAreRefused) {
         world, WithSections(kCups, R"("effects": {"effectModels": [{"effectType": "Confetti"}, {"effectType": "Coin"},
                                                                  {"effectType": "Confetti"}]})"));
     ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
-    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: effects.effectModels[2].effectType: expected one effect template "
-                                     "per kind, but Confetti is already given at effects.effectModels[0].effectType");
+    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: effects.effectModels[2].effectType: expected at most one "
+                                     "template per kind in effects (Confetti is already given at "
+                                     "effects.effectModels[0].effectType)");
 }
 
 TEST(SceneSections, ALiquidWhoseLayersExceedACupThatTakesItIsRefused) {
