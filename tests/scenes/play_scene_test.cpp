@@ -361,6 +361,8 @@ TEST(ShippedScenes, PlayJsonBuildsWithoutAnError) {
     world.RegisterScene(1, "play", [&](World& w) { result = BuildPlayScene(w, DefaultScenesDir()); });
     world.LoadScene(1);
     EXPECT_TRUE(result.ok()) << ::testing::PrintToString(Messages(result));
+    // Every authored field is read by some section: no misspelt name, no section left unwired.
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not read by the game"), 0) << log.Dump();
     testing_support::StepSeconds(world, 2.0);
     EXPECT_EQ(log.Errors(), 0) << log.Dump();
 
