@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/SessionManager.h"
 #include "customers/PurchaseSign.h"
 #include "economy/MoneyManager.h"
 #include "effects/EffectsManager.h"
@@ -180,9 +181,20 @@ protected:
     }
 };
 
+/// The values of the queue-line design events sent so far.
+std::vector<double> QueueUnlockedEvents(platform::World& world) {
+    std::vector<double> values;
+    for (const auto& e : world.analytics().captured())
+        if (e.kind == "design" && std::get<std::string>(e.Get("eventId")) == "event_id_queue_unlocked")
+            values.push_back(std::get<double>(e.Get("value")));
+    return values;
+}
+
 std::string TextOf(const PurchaseSign& sign) { return sign.txt ? sign.txt->text : "(no text)"; }
 
 TEST_F(LinePurchaseTest, BuyingLineOnePaysItsPriceOpensItAndHidesItsSign) {
+    // A session manager in the scene, so the purchase is reported (its start-up is not run here).
+    world.CreateObject("SessionManager")->AddComponent<SessionManager>()->SetEnabled(false);
     Build(ThreeLines());
     PurchaseSign& sign = *manager->purchaseSign_1;
     EXPECT_EQ(TextOf(sign), "250$");
@@ -213,6 +225,7 @@ TEST_F(LinePurchaseTest, BuyingLineOnePaysItsPriceOpensItAndHidesItsSign) {
     // The open lines are listed again from scratch: each once, each line's waiting places once.
     EXPECT_EQ(manager->availableRoutes.size(), 2u);
     EXPECT_EQ(manager->totalCanWaitSpots, 8);
+    EXPECT_EQ(QueueUnlockedEvents(world), std::vector<double>{1});
 }
 
 TEST_F(LinePurchaseTest, ASignWithoutALineDoesNothing) {
@@ -224,6 +237,7 @@ TEST_F(LinePurchaseTest, ASignWithoutALineDoesNothing) {
     EXPECT_EQ(money->currentMoney, 1000);
     EXPECT_TRUE(sign.gameObject().activeSelf());
     EXPECT_FALSE(manager->routeOneUnlocked);
+    EXPECT_TRUE(QueueUnlockedEvents(world).empty());
 }
 
 TEST_F(LinePurchaseTest, UnlockingAnUnknownLineOnlyRefreshesTheSigns) {
