@@ -59,7 +59,7 @@ struct ShelfScene {
         views = rig->AddComponent<CameraController>();
         views->cameraStates = {{CameraStateType::Front, MachineType::CoffeeMachine, {0, 9, -9}, {0, 0, 0}},
                                {CameraStateType::Left, MachineType::Blender, {-5, 9, -9}, {0, 0, 0}}};
-        views->currentCameraState = CameraStateType::Front;
+        views->currentCameraState = CameraStateType::Behind;  // its first frame turns it to the front view
 
         platform::GameObject* menuGo = world.CreateObject("Menu");
         menu = menuGo->AddComponent<MenuManager>();
