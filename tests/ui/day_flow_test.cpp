@@ -71,6 +71,10 @@ TEST_F(DayFlowTest, ServesEndTheDayAndNextStartsTheNextOneWithTheMoneyKept) {
     EXPECT_TRUE(deckInFlight);
     const float balanceShown = MoneyManager::instance()->currentMoney;
     const platform::Ref<MenuManager> oldMenu = menu;
+    // A customer's first order may have brought up a recipe card over the panels: the player
+    // closes it first.
+    if (menu->popUpRecipeUIHolder->activeSelf()) Tap("CloseButton", "UnlockedRecipePopUp");
+    ASSERT_FALSE(menu->popUpIsOn);
     Tap("NextButton", "GameFinishedPanel");
     testing_support::StepFrames(world, 3, kFrame);
 
