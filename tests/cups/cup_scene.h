@@ -1,7 +1,7 @@
 // A small counter for the cup tests: a camera looking down at four holders (spawn, two working, one
 // serving), the cup supply with one cup size, the tween service, a recipe catalogue that asks for
-// that size, free-standing ingredients, and a stand-in for the tap routing that hands a press on the
-// interactable layer to the cup's drag controller, as the game's input manager does.
+// that size, free-standing ingredients, and the game's tap routing (a press on a cup reaches its drag
+// controller through the input manager).
 #pragma once
 #include <deque>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "cups/CupLinks.h"
 #include "cups/CupTemplates.h"
 #include "ingredients/Ingredient.h"
+#include "input/InputManager.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -23,23 +24,14 @@
 
 namespace cups_test {
 
-/// Hands a press that hits an object on the interactable layer to its CupGrabController.
-class TapRouter : public platform::Component {
-public:
-    void Update() override {
-        platform::World& w = gameObject().world();
-        if (!w.input().GetMouseButtonDown(0)) return;
-        platform::Camera* cam = platform::Camera::main();
-        if (!cam) return;
-        platform::RaycastHit hit;
-        if (!w.system<platform::Physics>().Raycast(cam->ScreenPointToRay(w.input().mousePosition()),
-                                                    platform::kInfinity, platform::kAllLayers, hit))
-            return;
-        platform::GameObject* go = hit.gameObject();
-        if (go && go->layer() == TextResources::LAYER_INTERACTABLE)
-            if (auto* grab = go->GetComponent<CupGrabController>()) grab->HandleMouseDown();
-    }
-};
+/// The game's tap routing, on the layers a tap can hit.
+inline InputManager* AddTapRouting(platform::World& world) {
+    auto* input = world.CreateObject("InputManager")->AddComponent<InputManager>();
+    input->interactionLayer = platform::LayerMask(TextResources::LAYER_INTERACTABLE) |
+                              platform::LayerMask(TextResources::LAYER_MACHINE_BUTTON) |
+                              platform::LayerMask(TextResources::LAYER_PURCHESE_SIGN);
+    return input;
+}
 
 inline CupDesign SmallCupDesign() {
     CupDesign d;
@@ -77,7 +69,7 @@ struct CupScene {
         camera->isMainCamera = true;
         camGo->transform().SetPosition({0, 11, -9});
         camGo->transform().LookAt({0, 0, 1});
-        world.CreateObject("Taps")->AddComponent<TapRouter>();
+        AddTapRouting(world);
         world.CreateObject("CoroutineUtils")->AddComponent<CoroutineUtils>();
 
         recipes = world.CreateObject("RecipeManager")->AddComponent<RecipeManager>();

@@ -36,7 +36,7 @@ TEST(CupsSection, ShippedPlaySceneCupsArePlayableThroughTheCamera) {
     testing_support::LogCapture log;
     const SceneBuildResult result = BuildPlayScene(world, DefaultScenesDir());
     EXPECT_TRUE(CupsErrors(result.errors).empty()) << Dump(result.errors);
-    world.CreateObject("Taps")->AddComponent<cups_test::TapRouter>();
+    if (!world.FindObjectOfType<InputManager>()) cups_test::AddTapRouting(world);
     cup_links::links().popUpIsOn = [] { return false; };
     testing_support::StepFrames(world, 2);
 
