@@ -269,13 +269,29 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    // World-space texts (sign prices, order names), drawn facing the screen at their projected point.
+    // World-space pictures (order bubbles, mood icons) and texts (sign prices, order names), drawn
+    // facing the screen at their projected point, sized by their distance.
     ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
+    const float focal = height / (2.f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+    for (auto* image : world.FindObjectsOfType<Image>()) {
+        if (!image->isActiveAndEnabled() || image->color.a <= 0 || image->gameObject().GetComponentInParent<Canvas>())
+            continue;
+        const Vector3 s = cam->WorldToScreenPoint(image->transform().position());
+        if (s.z <= cam->nearClipPlane) continue;
+        Vector2 size(40, 40);  // pixels of a world picture at 1 unit per 100 pixels
+        if (const RectTransform* rt = image->rectTransform()) size = rt->sizeDelta();
+        const Vector3 scale = image->transform().lossyScale();
+        const Vector2 half = size * 0.01f * Vector2(scale.x, scale.y) * (focal / s.z) * 0.5f;
+        const Vector2 c[4] = {{s.x - half.x, s.y - half.y}, {s.x - half.x, s.y + half.y}, {s.x + half.x, s.y + half.y},
+                              {s.x + half.x, s.y - half.y}};
+        int method = image->type == Image::Type::Filled ? static_cast<int>(image->fillMethod) : -1;
+        DrawQuad2D(c, image->color, SpriteShape(image->sprite), image->fillAmount(), method);
+    }
     for (auto* t : world.FindObjectsOfType<Text>()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
         const Vector3 s = cam->WorldToScreenPoint(t->transform().position());
         if (s.z <= cam->nearClipPlane) continue;
-        const float pixelsPerUnit = height / (2.f * s.z * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        const float pixelsPerUnit = focal / s.z;
         const float size = t->fontSize * t->worldUnitsPerPixel * t->transform().lossyScale().y * pixelsPerUnit;
         if (size < 3.f) continue;
         DrawText2D(t->text, size, Vector2(s.x, s.y - size * font_.ascent() * 0.5f), t->alignment, t->color, ortho_);
