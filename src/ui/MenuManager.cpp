@@ -64,7 +64,7 @@ void MenuManager::UpdateCustomerUI(float percentage) {
                                                         platform::Euler(eavningCursorRotation),
                                                         std::clamp(percentage, 0.0f, 1.0f));
     CoroutineUtils* tweens = CoroutineUtils::instance();
-    tweens->RotateTransformToTargetRotation(dayCursor->transform(), target, 3.0f, true);
+    tweens->RotateRectTransformToTargetRotation(*dayCursor, target, 3.0f, true);
     platform::Ref<MenuManager> self = this;
     tweens->DelayedAction(
         [self, percentage] {
