@@ -218,3 +218,40 @@ TEST(CupHolders, ServingHolderWithoutARouteNeverOffers) {
     EXPECT_EQ(offers, 0);
     EXPECT_FALSE(cup->isServed);
 }
+
+TEST(CupDrag, CupTakenByACustomerMidDragComesBackFromTheSupplyWithoutTheOldDrag) {
+    CupScene scene;
+    CupController* cup = scene.CupOnWorkingHolder();
+    cup->AddIngredient(scene.sugar);
+    ASSERT_TRUE(scene.serving->TryToPlaceCup(*cup));
+    bool customerWaits = false;
+    cup_links::links().tryToServeClient = [&](int32_t, CupController& c) {
+        if (!customerWaits) return false;
+        c._grabController->canBeGrabbed = false;  // what an accepting customer does
+        c.MakeReadyForCustomer();
+        return true;
+    };
+    // The player picks the cup up again; while it is held a customer arrives and takes it.
+    scene.PressAndDrag(*cup, {1, 0, 2}, 20);
+    ASSERT_TRUE(cup->_grabController->isDraggingCup);
+    customerWaits = true;
+    scene.Step();
+    EXPECT_TRUE(cup->isServed);
+    const Vector3 taken = cup->transform().position();
+    scene.world.input().QueueMove(scene.ScreenOf({-2, 0, -1}));
+    scene.Step(10);
+    ExpectAt(*cup, taken);  // no longer follows the pointer
+    scene.Release({-2, 0, -1});
+
+    // The customer walks out; the cup goes back to the supply and is put out again.
+    scene.serving->RemoveCup();
+    cup->ReleseCupToPool();
+    CupController* again = scene.manager->RequestCup(CupType::SmallCup);
+    ASSERT_EQ(again, cup);
+    ASSERT_TRUE(scene.work2->TryToPlaceCup(*again));
+    scene.world.input().QueueMove(scene.ScreenOf({-3, 0, 3}));
+    scene.Step(30);
+    ExpectAt(*again, scene.work2->transform().position());
+    EXPECT_FALSE(again->_grabController->isDraggingCup);
+    EXPECT_FALSE(again->_grabController->currentlyHeldCup);
+}
