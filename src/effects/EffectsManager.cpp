@@ -3,11 +3,8 @@
 
 #include "platform/Log.h"
 
-#if __has_include("ui/AnimatedTextEffectController.h")
-#include "ui/AnimatedTextEffectController.h"
-#define BREWLINE_HAS_TEXT_EFFECTS 1
-#endif
 #include "ingredients/IngredientEffectHandler.h"
+#include "ui/AnimatedTextEffectController.h"
 
 using namespace platform;
 
@@ -93,12 +90,8 @@ void EffectsManager::RequestEffect(EffectType type, const Vector3& atPos, const 
                                    const std::string& textValue, Transform* targetToMove) {
     EffectModel* entry = Take(type, atPos, rot, parent);
     if (!entry || textValue.empty() || !IsTextEffect(type)) return;
-#ifdef BREWLINE_HAS_TEXT_EFFECTS
     if (auto* text = dynamic_cast<AnimatedTextEffectController*>(entry->effectController.Get()))
         text->InitText(textValue, targetToMove);
-#else
-    (void)targetToMove;
-#endif
 }
 
 void EffectsManager::RequestEffect(EffectType type, const Vector3& atPos, const Vector3& rot,
