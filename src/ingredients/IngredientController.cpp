@@ -6,21 +6,14 @@
 #include "core/TextResources.h"
 #include "cups/CupController.h"
 #include "cups/InteractableController.h"
+#include "cups/MilkCupController.h"
 #include "ingredients/Ingredient.h"
 #include "ingredients/IngredientManager.h"
+#include "machines/Machine.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-
-#if __has_include("machines/Machine.h")
-#include "machines/Machine.h"
-#define BREWLINE_HAS_MACHINES 1
-#endif
-#if __has_include("cups/MilkCupController.h")
-#include "cups/MilkCupController.h"
-#define BREWLINE_HAS_MILK_JUG 1
-#endif
 
 using platform::GameObject;
 using platform::Vector2;
@@ -102,7 +95,6 @@ void IngredientController::HandleDrop(Vector2 screenPosition) {
 }
 
 void IngredientController::HandleMachineInteraction(GameObject& machine) {
-#ifdef BREWLINE_HAS_MACHINES
     if (Machine* m = machine.GetComponent<Machine>()) {
         bool didInterect = false;
         m->HandleInteraction(*this, didInterect);
@@ -111,9 +103,6 @@ void IngredientController::HandleMachineInteraction(GameObject& machine) {
             return;
         }
     }
-#else
-    (void)machine;
-#endif
     ReturnToInitialPosition();
 }
 
@@ -126,14 +115,12 @@ void IngredientController::HandleInteractableInteraction(GameObject& interactabl
     }
     switch (target->interactableType) {
         case InteractableType::MilkCupController: {
-#ifdef BREWLINE_HAS_MILK_JUG
             if (auto* jug = dynamic_cast<MilkCupController*>(target);
                 jug && jug->GetCupCanBeFilled(ingredient->ingredientType)) {
                 jug->AddIngredient(*ingredient);
                 HandleEndProcess();
                 return;
             }
-#endif
             break;
         }
         case InteractableType::CupController: {
