@@ -103,3 +103,21 @@ TEST(CupSupply, SecondTemplateOfASizeStopsThePoolBuilding) {
     EXPECT_EQ(manager->spawnedCups.at(CupType::SmallCup).size(), 3u);
     EXPECT_EQ(log.Errors(), 1);
 }
+
+TEST(CupSupply, AReusedCupDoesNotUnseatTheCupNowOnItsOldHolder) {
+    CupScene scene;
+    CupController* a = scene.CupOnWorkingHolder();
+    a->ReleseCupToPool();  // its link to the working holder stays, the holder is free
+    ASSERT_FALSE(scene.work->isOccupied);
+    CupController* b = scene.spawn->GetCupController();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(scene.work->TryToPlaceCup(*b));  // b now stands where a stood; a is put out again
+    ASSERT_EQ(scene.spawn->GetCupController(), a);
+    EXPECT_TRUE(scene.work->isOccupied);
+    EXPECT_EQ(scene.work->GetCupController(), b);
+    ASSERT_TRUE(scene.work2->TryToPlaceCup(*a));
+    EXPECT_EQ(scene.work->GetCupController(), b);
+    a->ReleseCupToPool();
+    EXPECT_EQ(scene.work->GetCupController(), b);
+    EXPECT_EQ(scene.work2->GetCupController(), nullptr);
+}
