@@ -137,7 +137,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
 
     // ---- menu ----
     GameObject* menuPanel = Stretched(world, "MenuPanel", safe);
-    AddImage(menuPanel, kPanelShade);
+    AddImage(menuPanel, kPanelShade, "", true);  // full-screen panels take the taps meant for the counter
     Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, layout.title, 72, kWhite,
           platform::TextAlignment::Center, true);
     Label(world, "Subtitle", menuPanel, {0.5f, 0.5f}, {0, 90}, {480, 40}, layout.subtitle, 26, kWhite);
@@ -190,7 +190,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
 
     // ---- day over ----
     GameObject* gameOver = Stretched(world, "GameOverPanel", safe);
-    AddImage(gameOver, kPanelShade);
+    AddImage(gameOver, kPanelShade, "", true);
     Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, layout.gameOverTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
     out.gameOverReplayButton = MakeButton(world, "ReplayButton", gameOver, {0.5f, 0.5f}, {0, -40}, {240, 80},
@@ -199,7 +199,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
 
     // ---- day finished ----
     GameObject* finished = Stretched(world, "GameFinishedPanel", safe);
-    AddImage(finished, kPanelShade);
+    AddImage(finished, kPanelShade, "", true);
     Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, layout.finishedTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
     out.nextButton = MakeButton(world, "NextButton", finished, {0.5f, 0.5f}, {0, 0}, {240, 80}, layout.nextCaption,

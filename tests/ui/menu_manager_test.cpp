@@ -319,3 +319,23 @@ TEST_F(MenuTest, ALongDescriptionBreaksAtAWordOntoTheSecondLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, FullScreenPanelsTakeTheTapsMeantForTheCounter) {
+    auto& ui = world.system<platform::UiSystem>();
+    const platform::Vector2 empty{270, 800};  // on the menu, away from its button
+    world.input().QueueDown(empty);
+    world.Step(kFrame);
+    EXPECT_TRUE(ui.pressTakenThisFrame());
+    world.input().QueueUp(empty);
+    world.Step(kFrame);
+    menu->TogglePanel(PanelType::GamePlay, true);
+    world.input().QueueDown(empty);  // during the day the counter gets it
+    world.Step(kFrame);
+    EXPECT_FALSE(ui.pressTakenThisFrame());
+    world.input().QueueUp(empty);
+    world.Step(kFrame);
+}
+
+}  // namespace
