@@ -7,7 +7,6 @@
 
 using platform::Vector3;
 
-
 void MoneyBunchManager::Init() {
     persistOnSceneLoad = false;
     MonoSingleton<MoneyBunchManager>::Init();
@@ -28,8 +27,12 @@ MoneyDeckModel* MoneyBunchManager::AddDeck() {
     if (!moneyDeckTemplate) return nullptr;
     platform::GameObject* go = gameObject().world().Instantiate(moneyDeckTemplate, &transform());
     MoneyDeckModel model{go, go->GetComponent<MoneyDeckController>()};
-    if (!model.moneyDeckController)
+    if (!model.moneyDeckController) {
         platform::Log::Error("Money deck template \"" + moneyDeckTemplate.name + "\" has no MoneyDeckController");
+        gameObject().world().Destroy(go);
+        moneyDeckTemplate = {};  // do not make more of them: rewards are credited without decks
+        return nullptr;
+    }
     go->SetActive(false);
     spawnedDecks.push_back(model);
     return &spawnedDecks.back();
@@ -37,7 +40,7 @@ MoneyDeckModel* MoneyBunchManager::AddDeck() {
 
 MoneyDeckModel* MoneyBunchManager::GetMoneyDeck() {
     for (MoneyDeckModel& deck : spawnedDecks)
-        if (deck.obj && deck.moneyDeckController && !deck.obj->activeSelf()) return &deck;
+        if (deck.obj && !deck.obj->activeSelf()) return &deck;
     return AddDeck();
 }
 
@@ -63,7 +66,7 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
         while (current_.amount > 0) {
             MoneyDeckModel* deck = GetMoneyDeck();
             --current_.amount;
-            if (!deck || !deck->moneyDeckController) {
+            if (!deck) {
                 // No deck to show: the pay still reaches the balance.
                 MoneyManager::instance()->AddMoney(current_.moneyValue, true);
             } else {

@@ -179,6 +179,22 @@ TEST_F(MoneyDecksTest, PendingRewardsAreCreditedBeforeTheTasksDie) {
     EXPECT_FLOAT_EQ(money->currentMoney, 9.0f);
 }
 
+TEST_F(MoneyDecksTest, WithoutADeckTemplateThePayStillReachesTheBalance) {
+    testing_support::LogCapture log;
+    world.BeginBuild();
+    GameObject* go = world.CreateObject("BareSpawner");
+    auto* bare = go->AddComponent<MoneyBunchManager>();
+    bare->moneyDeckTemplate.name = "NoController";
+    bare->moneyDeckTemplate.build = [](World& w) { return w.CreateObject("NotADeck"); };
+    world.EndBuild();
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "has no MoneyDeckController"), 1);
+    EXPECT_TRUE(bare->spawnedDecks.empty());
+    bare->InitMoneyBunch({0, 0, 0}, 3, 1);
+    Step(0.35);
+    EXPECT_FLOAT_EQ(money->currentMoney, 1.5f);
+    EXPECT_TRUE(bare->spawnedDecks.empty());
+}
+
 // The next day's reload: the save written by Next holds the money that was still in the air.
 struct WithDataFolder {
     testing_support::TempDir dir;  // made before the world that keeps its files there
