@@ -59,16 +59,29 @@ TEST(MoneyCultureTest, AmountsUseTheCultureSeparators) {
 }
 
 // A play scene's money side: the interface, the tweens, the save manager and the money manager.
+struct MoneyScene {
+    MenuInterface ui;
+    MoneyManager* money = nullptr;
+};
+
+MoneyScene BuildMoneyScene(World& world) {
+    world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+    world.CreateObject("Data")->AddComponent<DataManager>();
+    world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
+    world.CreateObject("Camera")->AddComponent<platform::Camera>()->isMainCamera = true;
+    MoneyScene scene;
+    scene.ui = BuildMenuInterface(world);
+    scene.money = world.CreateObject("Money")->AddComponent<MoneyManager>();
+    scene.money->culture = NumberCulture::Default();
+    return scene;
+}
+
 class MoneyManagerTest : public testing::Test {
 protected:
     void SetUp() override {
-        world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
-        world.CreateObject("Data")->AddComponent<DataManager>();
-        world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
-        world.CreateObject("Camera")->AddComponent<platform::Camera>()->isMainCamera = true;
-        ui = BuildMenuInterface(world);
-        money = world.CreateObject("Money")->AddComponent<MoneyManager>();
-        money->culture = NumberCulture::Default();
+        MoneyScene scene = BuildMoneyScene(world);
+        ui = scene.ui;
+        money = scene.money;
     }
     platform::Vector3 IconScale() { return ui.menu->moneyIcone->transform().localScale(); }
 
@@ -76,6 +89,23 @@ protected:
     MenuInterface ui;
     MoneyManager* money = nullptr;
 };
+
+TEST(MoneyStartTest, TheBalanceOfTheSaveIsReadOnTheFirstFrame) {
+    testing_support::TempDir dir;
+    {
+        World world(1, dir.path());
+        MoneyScene scene = BuildMoneyScene(world);
+        testing_support::StepFrames(world, 1);
+        scene.money->currentMoney = 1234.5f;
+        DataManager::instance()->Save();
+    }
+    World world(1, dir.path());
+    MoneyScene scene = BuildMoneyScene(world);
+    scene.money->debugMode = true;
+    testing_support::StepFrames(world, 1);
+    EXPECT_FLOAT_EQ(scene.money->currentMoney, 1234.5f + 232323.0f);
+    EXPECT_EQ(scene.ui.menu->moneyText->text, "233.6k");
+}
 
 TEST_F(MoneyManagerTest, FirstLaunchInDebugModeStartsWith232323) {
     money->debugMode = true;
