@@ -9,6 +9,7 @@
 #include "ingredients/MovingSprite.h"
 #include "ingredients/SpriteObjectPool.h"
 #include "platform/GameObject.h"
+#include "ui/SafeArea.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -98,7 +99,10 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     canvas->sortingOrder = design.canvasSortingOrder;
     out.canvas = canvas;
 
-    GameObject* bar = Widget(world, "ShelfBar", root, {0, 0}, {1, 0}, {0, design.bottomMargin},
+    // The strip keeps clear of notches and rounded corners.
+    GameObject* safe = Stretched(world, "ShelfSafeArea", root);
+    safe->AddComponent<SafeArea>();
+    GameObject* bar = Widget(world, "ShelfBar", safe, {0, 0}, {1, 0}, {0, design.bottomMargin},
                              {0, design.barHeight}, {0.5f, 0});
     AddImage(bar, design.barColor, "rounded_panel", false);
     out.bar = bar;

@@ -39,15 +39,20 @@ void IngredientInitializationScript::InitializeIngredientUIIcons() {
         manager->AddIngredientUIHandler(button);
         if (auto* rect = copy->GetComponent<platform::RectTransform>()) row.push_back(rect);
     }
-    // The row, centred on the container's middle.
+    // The row, centred on the container's middle; a catalogue too long for the container is shrunk
+    // to fit rather than cut off at the screen's edges.
     float width = 0;
     for (const platform::RectTransform* rect : row) width += rect->sizeDelta().x;
     if (!row.empty()) width += buttonSpacing * static_cast<float>(row.size() - 1);
-    float x = -width * 0.5f;
+    const platform::RectTransform* container = holder->GetComponent<platform::RectTransform>();
+    const float room = container ? container->rect().width : 0.f;
+    const float fit = room > 0 && width > room ? room / width : 1.f;
+    float x = -width * fit * 0.5f;
     for (platform::RectTransform* rect : row) {
-        const float w = rect->sizeDelta().x;
+        const float w = rect->sizeDelta().x * fit;
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         rect->SetAnchoredPosition({x + w * rect->pivot().x, 0});
-        x += w + buttonSpacing;
+        rect->transform().SetLocalScale(platform::Vector3(fit, fit, 1));
+        x += w + buttonSpacing * fit;
     }
 }

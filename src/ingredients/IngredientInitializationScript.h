@@ -26,7 +26,8 @@ public:
     std::vector<IngredientIconLook> iconLooks;
 
     void Start() override { InitializeIngredientUIIcons(); }
-    /// Makes and registers the buttons, laid out side by side, centred in the container.
+    /// Makes and registers the buttons, side by side and centred in the container (shrunk to fit
+    /// when the catalogue is too long for it).
     void InitializeIngredientUIIcons();
 
     std::string TypeName() const override { return "IngredientInitializationScript"; }

@@ -69,6 +69,34 @@ TEST(ShelfSetUp, IconLooksOfTheSceneSetTheIngredientsApart) {
     EXPECT_EQ(milk->iconeImage->sprite, "");  // no look, no catalogue sprite: a plain icon
 }
 
+TEST(ShelfSetUp, ALongCatalogueOnANarrowScreenIsShrunkToFitAndStillTakesPresses) {
+    platform::World world;
+    world.screen().Resize(360, 640);
+    world.BeginBuild();
+    auto* manager = world.CreateObject("IngredientManager")->AddComponent<IngredientManager>();
+    for (int t = 0; t <= static_cast<int>(IngredientType::WarmMilk); ++t) {
+        Ingredient& i = manager->AddCatalogueIngredient();
+        i.ingredientType = static_cast<IngredientType>(t);
+        i.amount = Ingredient::kUnlimited;
+    }
+    BuildShelfInterface(world, *manager, ShelfDesign{});
+    world.EndBuild();
+    world.Step(1.f / 60);
+    ASSERT_EQ(manager->ingredientUIHandlerCount(), 7);
+    float lastRight = 0;
+    for (int t = 0; t <= static_cast<int>(IngredientType::WarmMilk); ++t) {
+        auto* button = manager->GetIngredientUIHandler(static_cast<IngredientType>(t));
+        const platform::Rect r = button->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, lastRight - 0.01f) << "no overlap";
+        EXPECT_LE(r.x + r.width, 360.01f) << "inside the screen";
+        lastRight = r.x + r.width;
+    }
+    auto* last = manager->GetIngredientUIHandler(IngredientType::WarmMilk);
+    world.input().QueueDown(last->gameObject().GetComponent<platform::RectTransform>()->screenRect().center());
+    world.Step(1.f / 60);
+    EXPECT_TRUE(last->currentIngredientController);
+}
+
 TEST(ShelfGesture, PressAndReleaseWithoutMovingShowsTheEnlargedImageAndDropsNothing) {
     ShelfScene s;
     s.Press(IngredientType::Espresso);
