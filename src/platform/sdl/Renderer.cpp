@@ -52,6 +52,10 @@ void main(){
     vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0); }
   else if(uShape==3){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0)*clamp((d-0.7)/px,0.0,1.0); }
   else if(uShape==4){ float d=abs(p.x)+abs(p.y); a=clamp((1.0-d)/px,0.0,1.0); }
+  else if(uShape==5){ float hw=0.42+0.2*(p.y+1.0)*0.5; float inside=min(hw-abs(p.x), min(p.y+0.85, 0.75-p.y));
+    float rim=step(0.6,p.y); a=clamp(inside/px,0.0,1.0); if(rim>0.5 && abs(p.x)<hw-0.06) a*=0.75; }
+  else if(uShape==6){ float r=length(p); float ang=atan(p.y,p.x); float k=0.55+0.45*pow(abs(cos(ang*2.5)),3.0);
+    a=clamp((k-r)/px,0.0,1.0); }
   frag=vec4(uColor.rgb,uColor.a*a); })";
 
 const char* kGlyphFs = R"(#version 330 core
@@ -98,15 +102,53 @@ Matrix4 PoseOffset(const GameObject& go) {
 }
 }  // namespace
 
-int SpriteShape(const std::string& s) {
-    if (s.empty()) return 0;
+int SpriteShape(const std::string& s) { return IconFor(s).shape; }
+
+IconStyle IconFor(const std::string& s) {
     auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
-    if (has("ring")) return 3;
-    if (has("circle") || has("coin") || has("dot") || has("bubble")) return 1;
-    if (has("diamond") || has("star")) return 4;
-    if (has("round") || has("button") || has("panel") || has("card")) return 2;
-    return 0;
+    IconStyle icon;
+    if (s.empty()) return icon;
+    // The drinks and their ingredients, told apart by colour and shape.
+    if (has("recipe")) {
+        icon.shape = 5;
+        icon.color = Color{0.72f, 0.52f, 0.36f, 1};
+        if (has("espresso") || has("shot")) icon.color = Color{0.36f, 0.2f, 0.12f, 1};
+        if (has("latte") || has("cappuccino") || has("milk")) icon.color = Color{0.8f, 0.64f, 0.46f, 1};
+        if (has("blueberry") || has("berry")) icon.color = Color{0.52f, 0.36f, 0.72f, 1};
+        if (has("cream")) icon.color = Color{0.74f, 0.6f, 0.86f, 1};
+        return icon;
+    }
+    if (has("mood")) {
+        icon.shape = 1;
+        if (has("happy")) icon.color = Color{0.36f, 0.78f, 0.4f, 1};
+        if (has("normal")) icon.color = Color{0.96f, 0.8f, 0.3f, 1};
+        if (has("sad")) icon.color = Color{0.42f, 0.6f, 0.9f, 1};
+        if (has("angry")) icon.color = Color{0.9f, 0.32f, 0.28f, 1};
+        return icon;
+    }
+    if (has("banknote") || has("money")) return {2, Color{0.45f, 0.75f, 0.42f, 1}};
+    if (has("smoothie")) return {6, Color{0.6f, 0.34f, 0.7f, 1}};
+    if (has("coffee_beans")) return {1, Color{0.45f, 0.28f, 0.16f, 1}};
+    if (has("espresso")) return {3, Color{0.3f, 0.17f, 0.1f, 1}};
+    if (has("warm_milk")) return {2, Color{0.98f, 0.86f, 0.68f, 1}};
+    if (has("milk")) return {2, Color{0.97f, 0.97f, 0.94f, 1}};
+    if (has("sugar")) return {4, Color{0.98f, 0.98f, 1.0f, 1}};
+    if (has("blueberr")) return {1, Color{0.32f, 0.38f, 0.78f, 1}};
+    if (has("ring")) return {3, icon.color};
+    if (has("circle") || has("coin") || has("dot") || has("bubble")) return {1, icon.color};
+    if (has("star")) return {6, icon.color};
+    if (has("diamond")) return {4, icon.color};
+    if (has("round") || has("button") || has("panel") || has("card")) return {2, icon.color};
+    return icon;
 }
+
+namespace {
+// An image tinted white takes its icon's own colour; a coloured one keeps its colour.
+Color IconColor(const Color& tint, const IconStyle& icon) {
+    const bool white = tint.r > 0.99f && tint.g > 0.99f && tint.b > 0.99f;
+    return white ? Color{icon.color.r, icon.color.g, icon.color.b, tint.a * icon.color.a} : tint;
+}
+}  // namespace
 
 bool GameRenderer::Init(const std::string& fontPath, std::string& error) {
     if (!lit_.Build(kLitVs, kLitFs, error)) return false;
@@ -285,7 +327,8 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         const Vector2 c[4] = {{s.x - half.x, s.y - half.y}, {s.x - half.x, s.y + half.y}, {s.x + half.x, s.y + half.y},
                               {s.x + half.x, s.y - half.y}};
         int method = image->type == Image::Type::Filled ? static_cast<int>(image->fillMethod) : -1;
-        DrawQuad2D(c, image->color, SpriteShape(image->sprite), image->fillAmount(), method);
+        const IconStyle icon = IconFor(image->sprite);
+        DrawQuad2D(c, IconColor(image->color, icon), icon.shape, image->fillAmount(), method);
     }
     for (auto* t : world.FindObjectsOfType<Text>()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
@@ -294,7 +337,13 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         const float pixelsPerUnit = focal / s.z;
         const float size = t->fontSize * t->worldUnitsPerPixel * t->transform().lossyScale().y * pixelsPerUnit;
         if (size < 3.f) continue;
-        DrawText2D(t->text, size, Vector2(s.x, s.y - size * font_.ascent() * 0.5f), t->alignment, t->color, ortho_);
+        // A dark rim keeps texts in the room legible over any floor or wall.
+        const Vector2 at(s.x, s.y - size * font_.ascent() * 0.5f);
+        const float o = std::max(1.f, size * 0.06f);
+        const Color rim{0.12f, 0.08f, 0.06f, 0.85f * t->color.a};
+        for (const Vector2 d : {Vector2(o, 0), Vector2(-o, 0), Vector2(0, o), Vector2(0, -o)})
+            DrawText2D(t->text, size, at + d, t->alignment, rim, ortho_);
+        DrawText2D(t->text, size, at, t->alignment, t->color, ortho_);
     }
 }
 
@@ -344,7 +393,8 @@ void GameRenderer::DrawImage(const Image& image) {
     const Vector2 c[4] = {Vector2(w[0]), Vector2(w[1]), Vector2(w[2]), Vector2(w[3])};
     int method = -1;
     if (image.type == Image::Type::Filled) method = static_cast<int>(image.fillMethod);
-    DrawQuad2D(c, image.color, SpriteShape(image.sprite), image.fillAmount(), method);
+    const IconStyle icon = IconFor(image.sprite);
+    DrawQuad2D(c, IconColor(image.color, icon), icon.shape, image.fillAmount(), method);
 }
 
 void GameRenderer::DrawText(const Text& text) {

@@ -67,8 +67,14 @@ private:
     RenderStats stats_;
 };
 
-/// Colour of a procedural sprite's shape index for the flat shader (0 rect, 1 circle, 2 rounded
-/// rectangle, 3 ring, 4 diamond).
+/// A procedural icon: the flat shader's shape (0 rectangle, 1 circle, 2 rounded rectangle, 3 ring,
+/// 4 diamond, 5 cup, 6 star) and the colour it takes when its image is tinted white.
+struct IconStyle {
+    int shape = 0;
+    Color color{1, 1, 1, 1};
+};
+/// The icon drawn for a sprite name: drinks, ingredients, moods and plain shapes by keyword.
+IconStyle IconFor(const std::string& sprite);
 int SpriteShape(const std::string& sprite);
 
 }  // namespace platform::sdl

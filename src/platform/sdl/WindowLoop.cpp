@@ -69,7 +69,14 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         shownFrameMs = shownFrameMs * 0.9 + frameMs * 0.1;
         drawSeconds += frameMs / 1000.0;
         ++frame;
-        if (options.afterDraw) options.afterDraw(world, frame);
+        if (options.captureWhen) {
+            const std::string path = options.captureWhen(world, frame);
+            if (!path.empty() && !WritePng(path, renderer.ReadPixels(window.width(), window.height()), window.width(),
+                                           window.height()))
+                Log::Error("The screenshot " + path + " could not be written.");
+        }
+        if (options.inspect) options.inspect(world, frame, renderer.ReadPixels(window.width(), window.height()),
+                                             window.width(), window.height());
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshotPath.empty()) {
             if (!WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()),

@@ -24,8 +24,11 @@ struct WindowRunOptions {
     bool fixedStep = false;
     /// Called before each frame (the bot plays from here); return false to stop the run.
     std::function<bool(World&)> beforeFrame;
-    /// Called after each frame's draw, before present (tests and tools read the picture here).
-    std::function<void(World&, int frame)> afterDraw;
+    /// Called after each frame's draw, before present: a non-empty path writes this frame there as a
+    /// PNG (tests take pictures at the moments they wait for).
+    std::function<std::string(World&, int frame)> captureWhen;
+    /// Called after each frame's draw with the frame's pixels (RGBA, top row first), when set.
+    std::function<void(World&, int frame, const std::vector<uint8_t>& rgba, int width, int height)> inspect;
 };
 
 /// Runs the game in a window until it stops; returns the process exit code (0 on success) and
