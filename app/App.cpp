@@ -40,9 +40,6 @@ int RunApp(int argc, char** argv) {
         }
         return 0;
     }
-    if (o.bot) return NotAvailable("--bot (the built-in player)");
-    if (!o.record.empty()) return NotAvailable("--record");
-    if (!o.replay.empty()) return NotAvailable("--replay");
     if (!o.screenshot.empty() && o.headless) {
         std::cerr << "brewline: --screenshot renders a picture, so it cannot go with --headless\n";
         return 2;

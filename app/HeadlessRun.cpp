@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "bot/RunInputs.h"
 #include "core/CoreLinks.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
@@ -98,12 +99,22 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "[%8.3f] %s%s\n", t, tag, line.c_str());
     });
 
+    // The bot or a replay drives the pointer; a recorder writes it down.
+    bot::RunInputs inputs;
+    {
+        std::string inputError;
+        if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
+            std::cerr << "brewline: " << inputError << "\n";
+            return 1;
+        }
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const auto wallStart = std::chrono::steady_clock::now();
     int exitCode = 0;
     {
-        platform::World world(options.seed, dataFolder);
+        platform::World world(inputs.seed(), dataFolder);
         worldForLog = &world;
         RegisterGameScenes(world, DefaultScenesDir());
         platform::Log::Debug("Data folder: " + dataFolder);
@@ -113,23 +124,32 @@ int RunHeadless(const Options& options) {
         const std::optional<int> days = options.days;
         const std::optional<double> seconds =
             options.seconds ? options.seconds : (options.days ? std::nullopt : std::optional<double>(kDefaultSeconds));
-        if (days && !seconds && !options.bot)
+        if (days && !seconds && !options.bot && options.replay.empty())
             platform::Log::Warning("--days without --bot: nobody plays, so the run ends only when interrupted");
         RunStats stats;
         while (!world.quitRequested() && !interrupted) {
             if (seconds && world.time() + 1e-9 >= *seconds) break;
             if (days && stats.daysFinished() >= *days) break;
+            inputs.BeforeFrame(world);
             world.Step(kFrame);
+            inputs.AfterFrame(world);
             stats.Observe(world);
         }
         if (interrupted) platform::Log::Debug("Interrupted: quitting");
         world.Quit();
+        std::string recordError;
+        if (!inputs.Finish(world, recordError)) {
+            std::cerr << "brewline: " << recordError << "\n";
+            exitCode = 1;
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         platform::Log::Debug("Run ended after " + std::to_string(world.frameCount()) + " frames");
 
         if (!options.reportFile.empty()) {
             std::ofstream out(options.reportFile);
-            out << stats.ToJson(world, wall, options.seed).dump(2) << "\n";
+            nlohmann::json report = stats.ToJson(world, wall, inputs.seed());
+            report["days"] = inputs.ledger().ToJson();
+            out << report.dump(2) << "\n";
             if (!out) {
                 std::cerr << "brewline: cannot write the report " << options.reportFile << "\n";
                 exitCode = 1;

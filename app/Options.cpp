@@ -137,6 +137,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--record and --replay cannot be used together";
         return r;
     }
+    if (o.bot && !o.replay.empty()) {
+        r.error = "--bot and --replay cannot be used together: both would drive the pointer";
+        return r;
+    }
     return r;
 }
 

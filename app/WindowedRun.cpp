@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "bot/RunInputs.h"
 #include "platform/DataFolder.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
@@ -33,7 +34,14 @@ int RunWindowedGame(const Options& options) {
         std::cerr << "brewline: " << folderError << "\n";
         return 1;
     }
-    platform::World world(options.seed, dataFolder);
+    // The bot or a replay may drive the pointer beside the window's own; a recorder writes it down.
+    bot::RunInputs inputs;
+    std::string inputError;
+    if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
+        std::cerr << "brewline: " << inputError << "\n";
+        return 1;
+    }
+    platform::World world(inputs.seed(), dataFolder);
     RegisterGameScenes(world, DefaultScenesDir());
     world.LoadScene(0);
 
@@ -49,7 +57,20 @@ int RunWindowedGame(const Options& options) {
         run.frames = options.frames.value_or(kDefaultScreenshotFrames);
         run.screenshotPath = options.screenshot;
     }
-    return platform::sdl::RunWindowed(world, run);  // quits the world (the quit step saves)
+    // A recorded or replayed run steps 1/60 s per frame, so that it repeats exactly.
+    if (!options.record.empty() || !options.replay.empty()) run.fixedStep = true;
+    run.beforeFrame = [&inputs](platform::World& w) {
+        inputs.AfterFrame(w);  // the frame before this one (nothing is recorded twice)
+        inputs.BeforeFrame(w);
+        return true;
+    };
+    const int code = platform::sdl::RunWindowed(world, run);  // quits the world (the quit step saves)
+    inputs.AfterFrame(world);
+    if (!inputs.Finish(world, inputError)) {
+        std::cerr << "brewline: " << inputError << "\n";
+        return code ? code : 1;
+    }
+    return code;
 #else
     (void)options;
     std::cerr << "brewline: this build has no window backend\n";

@@ -1,0 +1,102 @@
+// The built-in player: plays the counter through the pointer alone, as a person would. Each frame it
+// looks at what the screen shows (panels and their buttons, the customers' order names, the shelf's
+// stock texts, which holders hold which cups, the purchase signs' prices) and, one gesture at a time,
+// presses, drags and releases at screen points the main camera computes. Its own random source
+// (seeded from the run's seed) picks among equal choices, so a run repeats exactly for a seed and the
+// game's own random sequence is left alone.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SharedTypes.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+
+class CupController;
+class CupHolder;
+class CustomerController;
+class Recipe;
+
+namespace bot {
+
+/// One drink the bot handed over, as the bot saw it.
+struct ServeNote {
+    int day = 0;              // the day number shown while it was made (0 for the first day)
+    std::string recipe;       // the order's name
+    int price = 0;            // the recipe book's base price
+    bool complete = false;    // every ingredient the order needs went in
+};
+
+class Bot {
+public:
+    /// The bot's random source is seeded from `seed` mixed with a constant of its own.
+    Bot(platform::World& world, uint64_t seed);
+
+    /// Call once before each World::Step: queues this frame's pointer events, if any.
+    void Tick();
+
+    /// Every cup the bot put on a serving holder that a customer took, in order.
+    const std::vector<ServeNote>& serves() const { return serves_; }
+    /// Queue lines the bot bought.
+    int linesBought() const { return linesBought_; }
+
+private:
+    // ---- gestures: a queue of pointer steps, one step (at most one event) per frame ----
+    using Point = std::function<std::optional<platform::Vector2>()>;
+    struct Step {
+        enum Kind { Down, Glide, Hold, Up, Wait } kind = Wait;
+        Point at;                      // where (Down, Glide, Hold, Up)
+        std::function<bool()> until;   // Hold/Wait: done early when true
+        int frames = 1;                // Hold/Wait: at most this many frames
+        std::function<void()> done;    // called when the step ends
+    };
+    bool RunStep();
+    void Abort();
+    void Click(Point at);
+    void Drag(Point from, Point to, std::function<bool()> arrived, int holdFrames, std::function<void()> done);
+
+    // ---- what the screen shows ----
+    platform::Vector2 Jitter(platform::Vector2 p, float pixels);
+    static std::optional<platform::Vector2> ScreenOf(const platform::Vector3& world);
+    bool ClickVisibleButton(const char* name);
+    int ShownStock(IngredientType type) const;  // -1 unlimited, else the number shown (0 when unseen)
+    bool IsCupFree(const CupController& cup) const;
+
+    // ---- play ----
+    struct Job {
+        int line = -1;
+        platform::Ref<CustomerController> customer;
+        platform::Ref<CupController> cup;
+        platform::Ref<Recipe> recipe;
+        std::deque<IngredientType> plan;  // still to add, in order
+        int misses = 0;                   // drops of the current plan entry that did not land
+        bool complete = true;             // nothing of the order was left out
+    };
+    bool PlayDay();
+    bool BuyLine();
+    bool HandOver(Job& job);
+    bool AddNext(Job& job);
+    bool PrepareCup(Job& job);
+    void TakeNewOrders();
+    std::vector<IngredientType> PlanFor(const Recipe& recipe) const;
+    CupHolder* FreeHolder(CupHolderType type) const;
+
+    platform::World& world_;
+    platform::Random random_;
+    std::deque<Step> steps_;
+    platform::Vector2 pointer_{0};
+    bool pressed_ = false;
+    int stepFrames_ = 0;
+    std::vector<Job> jobs_;
+    std::vector<ServeNote> serves_;
+    int linesBought_ = 0;
+    int waitFrames_ = 0;
+};
+
+}  // namespace bot

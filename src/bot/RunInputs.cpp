@@ -1,0 +1,44 @@
+// Wiring the bot, the replayer and the recorder into a run.
+#include "bot/RunInputs.h"
+
+#include "bot/SceneFingerprint.h"
+
+namespace bot {
+
+bool RunInputs::Open(const RunInputOptions& options, std::string& error) {
+    seed_ = options.seed;
+    const std::string fingerprint = SceneFingerprint(options.scenesDir);
+    if (!options.replayFile.empty()) {
+        replayer_ = std::make_unique<InputReplayer>();
+        if (!replayer_->Load(options.replayFile, fingerprint, error)) return false;
+        seed_ = replayer_->seed();
+    }
+    if (options.bot) pendingBotSeed_ = seed_;
+    if (!options.recordFile.empty()) {
+        recordFile_ = options.recordFile;
+        recorder_ = std::make_unique<InputRecorder>(seed_, fingerprint);
+    }
+    return true;
+}
+
+void RunInputs::BeforeFrame(platform::World& world) {
+    if (pendingBotSeed_) {
+        bot_ = std::make_unique<Bot>(world, *pendingBotSeed_);
+        pendingBotSeed_.reset();
+    }
+    if (bot_) bot_->Tick();
+    if (replayer_) replayer_->Feed(world);
+}
+
+void RunInputs::AfterFrame(platform::World& world) {
+    if (recorder_) recorder_->Capture(world);
+    ledger_.Observe(world);
+}
+
+bool RunInputs::Finish(platform::World& world, std::string& error) {
+    ledger_.Close(world);
+    if (recorder_ && !recorder_->Save(recordFile_, error)) return false;
+    return true;
+}
+
+}  // namespace bot
