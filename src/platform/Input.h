@@ -31,6 +31,13 @@ public:
 
     /// The world's input phase: applies the queued events to this frame's state.
     void BeginFrame();
+    /// Removes and returns the events queued for the next frame (the window backend re-sends a
+    /// script's events through the window system, so they take the path a mouse takes).
+    std::vector<PointerEvent> TakeQueued() {
+        std::vector<PointerEvent> out;
+        out.swap(queued_);
+        return out;
+    }
 
 private:
     std::vector<PointerEvent> queued_;

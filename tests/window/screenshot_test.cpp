@@ -1,35 +1,134 @@
-// Screenshots of the game rendered without a display (SDL's offscreen driver): each picture is
-// checked for what must be in it, and kept in the build tree for reviewers.
+// The game rendered without a display (SDL's offscreen driver): pictures of the moments a player
+// sees, each checked for what must be in it and kept in the build tree (tests/screenshots/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <stb_image_write.h>
+#include <set>
 
+#include "core/GameManager.h"
+#include "customers/CustomerController.h"
 #include "platform/Camera.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
 #include "support/support.h"
+#include "ui/MenuManager.h"
 
 using namespace platform;
 
 namespace {
+
 std::string ShotPath(const std::string& name) {
     std::filesystem::create_directories("screenshots");
     return (std::filesystem::current_path() / "screenshots" / name).string();
 }
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(const std::vector<uint8_t>& rgba, int width, int height, Vector2 screen) {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
+    const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);  // rows start at the top
+    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+// How many distinct pixel values a screen rectangle holds (a drawn text or picture has many).
+int Variety(const std::vector<uint8_t>& rgba, int width, int height, const Rect& r) {
+    std::set<int> seen;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 2)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 2) {
+            const Pixel p = At(rgba, width, height, Vector2(x, y));
+            seen.insert((p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16);
+        }
+    return static_cast<int>(seen.size());
+}
+
+Button* FindButton(World& world, const std::string& name) {
+    GameObject* go = world.FindObject(name);
+    return go ? go->GetComponent<Button>() : nullptr;
+}
+
+// A fresh game in a temporary data folder, rendered offscreen at 540x960.
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world_ = std::make_unique<World>(1, dir_.path());
+        RegisterGameScenes(*world_, DefaultScenesDir());
+        world_->LoadScene(0);
+        options_.offscreen = true;
+        options_.fixedStep = true;
+    }
+    testing_support::TempDir dir_;
+    std::unique_ptr<World> world_;
+    sdl::WindowRunOptions options_;
+};
+
 }  // namespace
 
-TEST(Screenshots, MenuOfAFreshGame) {
-    testing_support::TempDir dir;
-    World world(1, dir.path());
-    RegisterGameScenes(world, DefaultScenesDir());
-    world.LoadScene(0);
-    sdl::WindowRunOptions o;
-    o.offscreen = true;
-    o.frames = 90;
-    o.fixedStep = true;
-    o.screenshotPath = ShotPath("menu.png");
-    ASSERT_EQ(sdl::RunWindowed(world, o), 0);
-    EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
+TEST_F(ScreenshotTest, MenuShowsThePlayButtonOverTheCounter) {
+    bool checked = false;
+    options_.frames = 60;
+    options_.screenshotPath = ShotPath("menu.png");
+    options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (frame != 60) return;
+        Button* play = FindButton(w, "PlayButton");
+        ASSERT_NE(play, nullptr);
+        const Rect r = play->gameObject().GetComponent<RectTransform>()->screenRect();
+        EXPECT_GT(Variety(rgba, width, height, r), 3) << "the play button and its caption are drawn";
+        checked = true;
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustomerWaits) {
+    // The press goes through SDL's event queue like a real mouse click.
+    options_.scriptThroughWindow = true;
+    options_.frames = 60 * 20;
+    bool pressed = false;
+    Ref<CustomerController> waiting;
+    bool captured = false;
+    options_.beforeFrame = [&](World& w) {
+        if (w.frameCount() == 60 && !pressed) {
+            Button* play = FindButton(w, "PlayButton");
+            if (!play) return false;
+            const Vector2 c = play->gameObject().GetComponent<RectTransform>()->screenRect().center();
+            w.input().QueueDown(c);
+            w.input().QueueUp(c);
+            pressed = true;
+        }
+        // Close the new-recipe pop-up the way a player does, with its button.
+        if (auto* menu = w.FindObjectOfType<MenuManager>(); menu && menu->popUpIsOn && w.frameCount() % 20 == 0) {
+            if (Button* close = FindButton(w, "CloseButton")) {
+                const Vector2 c = close->gameObject().GetComponent<RectTransform>()->screenRect().center();
+                w.input().QueueDown(c);
+                w.input().QueueUp(c);
+            }
+        }
+        for (auto* c : w.FindObjectsOfType<CustomerController>())
+            if (c->currentState == CustomerState::WaitingForOrder) waiting = c;
+        return !captured;  // stop once the waiting customer was pictured
+    };
+    options_.captureWhen = [&](World&, int) -> std::string {
+        if (!waiting || captured) return "";
+        captured = true;
+        return ShotPath("first_customer.png");
+    };
+    bool bubbleSeen = false;
+    options_.inspect = [&](World&, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (!captured || bubbleSeen) return;
+        Camera* cam = Camera::main();
+        const Vector3 bubble = cam->WorldToScreenPoint(waiting->iconeHolder->transform().position());
+        const Rect around{bubble.x - 20, bubble.y - 20, 40, 40};
+        bubbleSeen = Variety(rgba, width, height, around) > 2;
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(world_->FindObjectOfType<GameManager>()->gameState, GameState::Started);
+    ASSERT_TRUE(waiting) << "no customer came to its ordering spot";
+    EXPECT_TRUE(bubbleSeen) << "the order bubble is drawn above the customer";
 }

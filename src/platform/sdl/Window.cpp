@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Log.h"
@@ -108,6 +109,32 @@ bool Window::PumpEvents(World& world) {
         }
     }
     return open;
+}
+
+void Window::PostMouse(PointerPhase phase, Vector2 p) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    const float sx = width_ > 0 ? static_cast<float>(ww) / width_ : 1.f;
+    const float sy = height_ > 0 ? static_cast<float>(wh) / height_ : 1.f;
+    const int x = static_cast<int>(std::lround(p.x * sx));
+    const int y = static_cast<int>(std::lround((height_ - 1 - p.y) * sy));
+    SDL_Event e{};
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+    if (phase == PointerPhase::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
 }
 
 void Window::ToggleFullscreen() {

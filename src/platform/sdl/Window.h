@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+
 namespace platform {
 class World;
 }
@@ -31,6 +33,8 @@ public:
     /// Feeds this frame's window events to the world. Returns false once the window was closed.
     bool PumpEvents(World& world);
     void Present();
+    /// Posts a mouse event at an engine screen point (origin bottom-left) to the window's event queue.
+    void PostMouse(PointerPhase phase, Vector2 screenPoint);
     void ToggleFullscreen();
 
     int width() const { return width_; }

@@ -47,9 +47,11 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     double shownFrameMs = 0;
     bool open = true;
     while (open && !world.quitRequested()) {
+        if (options.beforeFrame && !options.beforeFrame(world)) break;
+        if (options.scriptThroughWindow)
+            for (const PointerEvent& e : world.input().TakeQueued()) window.PostMouse(e.phase, e.position);
         open = window.PumpEvents(world);
         if (!open) break;
-        if (options.beforeFrame && !options.beforeFrame(world)) break;
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -22,6 +22,9 @@ struct WindowRunOptions {
     std::string screenshotPath;
     /// Advance the game by a fixed 1/60 s per frame (reproducible) instead of the real frame time.
     bool fixedStep = false;
+    /// Pointer events that a script queued in beforeFrame are sent through the window system as
+    /// mouse events (SDL's event queue), so they reach the game exactly as a player's mouse does.
+    bool scriptThroughWindow = false;
     /// Called before each frame (the bot plays from here); return false to stop the run.
     std::function<bool(World&)> beforeFrame;
     /// Called after each frame's draw, before present: a non-empty path writes this frame there as a
