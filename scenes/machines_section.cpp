@@ -94,7 +94,9 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
     const Color selectedText = layout.Color("selectedTextColor", {1, 1, 1, 1});
 
     GameObject* root = world.CreateObject("MachineViewsCanvas");
+    root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();
+    canvas->FitToScreen();  // the buttons are placed in the screen's rectangle
     canvas->sortingOrder = layout.Int("canvasSortingOrder", -1);  // with the shelf, under the menus
     auto* selector = root->AddComponent<MachineButtonControllerUI>();
 
