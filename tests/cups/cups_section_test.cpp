@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameManager.h"
 #include "cup_scene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
@@ -51,7 +52,10 @@ TEST(CupsSection, ShippedPlaySceneCupsArePlayableThroughTheCamera) {
     ASSERT_EQ(manager->spawnCupHolder.Get(), spawn);
     EXPECT_EQ(Holder(world, "ServingHolder1")->routeIndex, 1);
 
-    // A cup is put out and dragged onto a working holder with the pointer, at the camera's points.
+    // The day is on (the menu panel would take the press), and a cup is put out and dragged onto a
+    // working holder with the pointer, at the camera's points.
+    GameManager::instance()->StartGame();
+    testing_support::StepFrames(world, 1);
     manager->TryToSpawnRandomCup();
     CupController* cup = spawn->GetCupController();
     ASSERT_NE(cup, nullptr);
