@@ -2,6 +2,8 @@
 // was expected.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scenes/SceneData.h"
 
 using platform::Color;
@@ -45,6 +47,9 @@ struct BadField {
     const char* json;
     const char* expected;  // the whole message
 };
+
+// Test names show the expected message, not the bytes of the case.
+void PrintTo(const BadField& f, std::ostream* out) { *out << f.expected; }
 
 class BadFields : public ::testing::TestWithParam<BadField> {};
 
