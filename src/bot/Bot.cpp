@@ -360,62 +360,55 @@ bool Bot::AddNext(Job& job) {
 
 bool Bot::PrepareCup(Job& job) {
     CupController* cup = job.cup.Get();
-    if (cup && (cup->isServed || !HolderOf(*cup))) {
-        job.cup.Reset();  // taken by someone else or back in the supply
+    const bool workingFree = FreeHolder(CupHolderType::WorkingHolder) != nullptr;
+    if (cup && (cup->isServed || !HolderOf(*cup) ||
+                (!workingFree && !OnHolderOfType(*cup, CupHolderType::WorkingHolder) && cup->GetCupIngredients().empty()))) {
+        job.cup.Reset();  // taken by someone else, back in the supply, or with no working holder to go to
         cup = nullptr;
     }
     if (!cup) {
-        // The best empty cup in sight: the order's own size first, on a working holder first.
+        // The best empty cup within reach: the order's own size first, on a working holder first.
         CupController* best = nullptr;
+        CupController* misfitOnWorking = nullptr;
         int bestScore = -1;
-        std::deque<IngredientType> plan = job.plan;
         for (CupController* c : world_.FindObjectsOfType<CupController>()) {
-            if (!IsCupFree(*c) || !Fits(*c, plan)) continue;
-            const int score = (job.recipe && c->cupType == job.recipe.Get()->cupType ? 2 : 0) +
-                              (OnHolderOfType(*c, CupHolderType::WorkingHolder) ? 1 : 0);
+            if (!IsCupFree(*c)) continue;
+            const bool onWorking = OnHolderOfType(*c, CupHolderType::WorkingHolder);
+            if (!Fits(*c, job.plan)) {
+                if (onWorking) misfitOnWorking = c;
+                continue;
+            }
+            if (!onWorking && !workingFree) continue;
+            const int score = (job.recipe && c->cupType == job.recipe.Get()->cupType ? 2 : 0) + (onWorking ? 1 : 0);
             if (score > bestScore) {
                 best = c;
                 bestScore = score;
             }
         }
         if (!best) {
-            // The cup on the spawn holder does not suit: put it aside so that the next one comes out.
+            // A cup that does not suit stands in the way: put it aside so that another comes within
+            // reach; with nowhere to put it, the order is made in it as well as it goes.
             const CupControllerManager* supply = CupControllerManager::instance();
             CupHolder* spawn = supply ? supply->spawnCupHolder.Get() : nullptr;
             CupController* shown = spawn ? spawn->GetCupController() : nullptr;
-            CupHolder* aside = FreeHolder(CupHolderType::SavingHolder);
-            if (!aside && jobs_.size() < 2) aside = FreeHolder(CupHolderType::WorkingHolder);
-            if (!shown || !aside || !IsCupFree(*shown)) return false;
-            best = shown;
-            const platform::Ref<CupController> cupRef(shown);
-            const platform::Ref<CupHolder> holderRef(aside);
-            Drag([cupRef]() -> std::optional<Vector2> {
-                     const CupController* c = cupRef.Get();
-                     if (!c) return std::nullopt;
-                     return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
-                 },
-                 [holderRef]() -> std::optional<Vector2> {
-                     const CupHolder* h = holderRef.Get();
-                     if (!h) return std::nullopt;
-                     return ScreenOf(h->transform().position());
-                 },
-                 [cupRef, holderRef] {
-                     const CupController* c = cupRef.Get();
-                     const CupHolder* h = holderRef.Get();
-                     return c && h && NearXZ(c->transform().position(), h->transform().position());
-                 },
-                 kCupHoldFrames, {});
-            return true;
+            CupHolder* saving = FreeHolder(CupHolderType::SavingHolder);
+            if (misfitOnWorking && saving) return MoveCup(*misfitOnWorking, *saving);
+            if (shown && IsCupFree(*shown) && (saving || workingFree))
+                return MoveCup(*shown, saving ? *saving : *FreeHolder(CupHolderType::WorkingHolder));
+            if (!misfitOnWorking) return false;
+            best = misfitOnWorking;
         }
         job.cup = best;
         cup = best;
     }
-    if (OnHolderOfType(*cup, CupHolderType::WorkingHolder)) return false;
-    if (cup->isBeingFilled) return false;
+    if (OnHolderOfType(*cup, CupHolderType::WorkingHolder) || cup->isBeingFilled) return false;
     CupHolder* working = FreeHolder(CupHolderType::WorkingHolder);
-    if (!working) return false;
-    const platform::Ref<CupController> cupRef(cup);
-    const platform::Ref<CupHolder> holderRef(working);
+    return working && MoveCup(*cup, *working);
+}
+
+bool Bot::MoveCup(CupController& cup, CupHolder& holder) {
+    const platform::Ref<CupController> cupRef(&cup);
+    const platform::Ref<CupHolder> holderRef(&holder);
     Drag([cupRef]() -> std::optional<Vector2> {
              const CupController* c = cupRef.Get();
              if (!c) return std::nullopt;

@@ -83,6 +83,7 @@ private:
     bool HandOver(Job& job);
     bool AddNext(Job& job);
     bool PrepareCup(Job& job);
+    bool MoveCup(CupController& cup, CupHolder& holder);  // a drag onto that holder
     void TakeNewOrders();
     std::vector<IngredientType> PlanFor(const Recipe& recipe) const;
     CupHolder* FreeHolder(CupHolderType type) const;

@@ -1,6 +1,7 @@
 // Keeping the day-by-day account.
 #include "bot/DayLedger.h"
 
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
 #include "customers/CustomerManager.h"
@@ -28,11 +29,12 @@ void DayLedger::Observe(platform::World& world) {
     const GameManager* flow = world.FindObjectOfType<GameManager>();
     if (!gameplay || !money || !flow) return;
     if (gameplay != gameplay_.Get()) {
-        // A new day's scene: its first frame has read the save, so the balance is the one carried over.
         gameplay_ = gameplay;
-        Settle(money->currentMoney);
         open_ = false;
     }
+    const DataManager* data = world.FindObjectOfType<DataManager>();
+    if (!data || !data->loaded) return;  // the new scene has not read the save yet
+    if (!open_) Settle(money->currentMoney);  // the balance carried over into the new day
     if (!open_ && flow->gameState == GameState::Started) {
         open_ = true;
         startMoney_ = money->currentMoney;
