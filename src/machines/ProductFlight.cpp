@@ -2,12 +2,8 @@
 #include "machines/ProductFlight.h"
 
 #include "ingredients/IngredientManager.h"
-#include "platform/World.h"
-
-#if __has_include("ingredients/IngredientUIHandler.h")
 #include "ingredients/IngredientUIHandler.h"
-#define BREWLINE_HAS_SHELF 1
-#endif
+#include "platform/World.h"
 
 namespace product_flight {
 
@@ -25,14 +21,8 @@ Flight& flight() { return Slot(); }
 
 Flight DefaultFlight() {
     return [](IngredientType product, platform::Vector3 worldStart, MachineType machineType) {
-#ifdef BREWLINE_HAS_SHELF
         if (IngredientUIHandler* button = IngredientManager::instance()->GetIngredientUIHandler<IngredientUIHandler>(product))
             button->MoveSpriteToPositions(worldStart, machineType);
-#else
-        (void)product;
-        (void)worldStart;
-        (void)machineType;
-#endif
     };
 }
 
