@@ -42,6 +42,7 @@ void DayLedger::Observe(platform::World& world) {
         lineOne_ = customers && customers->routeOneUnlocked;
         lineTwo_ = customers && customers->routeTwoUnlocked;
         days_.push_back({});
+        days_.back().moneyStart = startMoney_;
     }
     if (!open_) return;
     DayRow& row = days_.back();
@@ -83,6 +84,7 @@ nlohmann::json DayLedger::ToJson() const {
                         {"customers", d.customers},
                         {"served", d.served},
                         {"perfect", d.perfect},
+                        {"moneyStart", d.moneyStart},
                         {"moneyEarned", d.moneyEarned},
                         {"moneyHeld", d.moneyHeld},
                         {"level", d.level},

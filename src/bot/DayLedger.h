@@ -20,6 +20,7 @@ struct DayRow {
     int customers = 0;      // customers who came in during the day
     int served = 0;
     int perfect = 0;
+    double moneyStart = 0;  // the balance the day started with (the saved one)
     double moneyEarned = 0; // money taken in during the day (what bought lines cost is added back)
     double moneyHeld = 0;   // the balance at the end of the day
     int level = 1;

@@ -1,0 +1,229 @@
+// Whole days of the real `brewline` binary played by the built-in player: three days end to end, the
+// same report again for the same seed, a restart that continues from the save, and a recorded day
+// replayed without the bot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "core/save/SaveFileStore.h"
+#include "support/support.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+/// Runs brewline with `args`, stderr to `log`; returns the exit code.
+int Brewline(const std::string& args, const std::string& log) {
+    const std::string command =
+        std::string("env -u BREWLINE_DATA_DIR '") + BREWLINE_BINARY + "' " + args + " >/dev/null 2>'" + log + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The report without its wall-clock time, the one field that differs between equal runs.
+json Report(const std::string& path) {
+    json j = json::parse(ReadText(path), nullptr, false);
+    if (j.is_object()) j.erase("wallSeconds");
+    return j;
+}
+
+GameData Saved(const std::string& dataDir) {
+    save::LoadReport loaded = save::SaveFileStore(dataDir + "/loc_gd_v2.dat").Load();
+    EXPECT_TRUE(loaded.data) << "no readable save in " << dataDir;
+    return loaded.data.value_or(GameData{});
+}
+
+// Experience per serve is 5 x (1 + streak / 10) rounded up, the streak counting perfect cups in a row
+// (this one included) up to 10; a cup that is not perfect gives 5 and ends the streak. So a day's
+// experience lies between these bounds for its number of serves and perfect serves.
+void ExpectExperienceOfADay(int gained, int served, int perfect) {
+    EXPECT_GE(gained, 5 * served + perfect);
+    EXPECT_LE(gained, 5 * served + 5 * perfect);
+}
+
+class ThreeDays : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dirA_ = new TempDir;
+        dirB_ = new TempDir;
+        codeA_ = Brewline("--headless --bot --days 3 --seed 1 --data-dir '" + dirA_->path() + "' --report '" +
+                              dirA_->File("report.json") + "'",
+                          dirA_->File("run.log"));
+        codeB_ = Brewline("--headless --bot --days 3 --seed 1 --data-dir '" + dirB_->path() + "' --report '" +
+                              dirB_->File("report.json") + "'",
+                          dirB_->File("run.log"));
+    }
+    static void TearDownTestSuite() {
+        delete dirA_;
+        delete dirB_;
+    }
+    static TempDir* dirA_;
+    static TempDir* dirB_;
+    static int codeA_, codeB_;
+};
+TempDir* ThreeDays::dirA_ = nullptr;
+TempDir* ThreeDays::dirB_ = nullptr;
+int ThreeDays::codeA_ = -1;
+int ThreeDays::codeB_ = -1;
+
+TEST_F(ThreeDays, EveryCustomerIsServedAndTheAccountAddsUp) {
+    ASSERT_EQ(codeA_, 0) << ReadText(dirA_->File("run.log"));
+    const json r = Report(dirA_->File("report.json"));
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["daysFinished"], 3);
+    ASSERT_EQ(r["days"].size(), 3u);
+    int served = 0, perfect = 0, experience = 0, customersBefore = 0;
+    double money = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("day " + std::to_string(i + 1));
+        const json& d = r["days"][i];
+        EXPECT_TRUE(d["finished"]);
+        EXPECT_EQ(d["day"], static_cast<int>(i) + 1);
+        EXPECT_GE(d["customers"].get<int>(), 10);
+        EXPECT_GE(d["customers"].get<int>(), customersBefore) << "days grow, never shrink";
+        customersBefore = d["customers"];
+        EXPECT_EQ(d["served"], d["customers"]) << "every customer who came was served";
+        EXPECT_EQ(d["level"], 1);  // 1000 experience per level is far away
+        ExpectExperienceOfADay(d["experience"].get<int>() - experience, d["served"], d["perfect"]);
+        // Each day starts with the balance the last one ended with (the save carried it over).
+        EXPECT_DOUBLE_EQ(d["moneyStart"].get<double>(), money);
+        // A serve pays whole decks of 0.5: half of (tip + price x share), rounded down, times 0.5.
+        const double earned = d["moneyEarned"];
+        EXPECT_DOUBLE_EQ(std::fmod(earned, 0.5), 0.0);
+        EXPECT_GE(earned, 4.5 * d["perfect"].get<int>());  // a perfect cup pays at least (5 + 14) / 2 decks
+        EXPECT_LE(earned, 11.5 * d["served"].get<int>());  // and none more than (10 + 36) / 2
+        served += d["served"].get<int>();
+        perfect += d["perfect"].get<int>();
+        experience = d["experience"];
+        money = d["moneyHeld"];
+    }
+    EXPECT_EQ(r["customersServed"], served);
+    EXPECT_EQ(r["perfectServes"], perfect);
+    EXPECT_EQ(r["experience"], experience);
+    EXPECT_DOUBLE_EQ(r["money"].get<double>(), money);
+
+    // The save written at the end holds what the report says.
+    const GameData saved = Saved(dirA_->path());
+    EXPECT_DOUBLE_EQ(saved.money, money);
+    ASSERT_TRUE(saved.gameplayManagerData);
+    EXPECT_EQ(saved.gameplayManagerData->currentDay, 3);
+    EXPECT_EQ(saved.gameplayManagerData->currentLevel, r["level"].get<int>());
+    EXPECT_EQ(saved.gameplayManagerData->totalXP, experience);
+}
+
+TEST_F(ThreeDays, TheSameSeedGivesTheSameReport) {
+    ASSERT_EQ(codeA_, 0);
+    ASSERT_EQ(codeB_, 0) << ReadText(dirB_->File("run.log"));
+    EXPECT_EQ(Report(dirA_->File("report.json")).dump(2), Report(dirB_->File("report.json")).dump(2));
+    EXPECT_EQ(ReadText(dirA_->path() + "/loc_gd_v2.dat"), ReadText(dirB_->path() + "/loc_gd_v2.dat"));
+}
+
+// One recorded day, then: the same data folder goes on from a save changed in between (a player far
+// along), and the recording replayed in a fresh folder without the bot gives the same report.
+class RecordedDay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        code_ = Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + dir_->path() + "' --report '" +
+                             dir_->File("day.json") + "' --record '" + dir_->File("day.rec") + "'",
+                         dir_->File("day.log"));
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static TempDir* dir_;
+    static int code_;
+};
+TempDir* RecordedDay::dir_ = nullptr;
+int RecordedDay::code_ = -1;
+
+TEST_F(RecordedDay, ARestartContinuesFromTheSavedState) {
+    ASSERT_EQ(code_, 0) << ReadText(dir_->File("day.log"));
+    TempDir data;
+    ASSERT_EQ(Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + data.path() + "'", data.File("1.log")), 0);
+    GameData far = Saved(data.path());
+    far.money = 150;
+    far.gameplayManagerData = GameplayManagerData{4, 3, 950};
+    far.customerManagerData = CustomerManagerData{true, false};
+    ASSERT_TRUE(far.ingredientData);
+    for (IngredientData& i : *far.ingredientData)
+        if (i.ingredientAmount >= 0) i.ingredientAmount = 40;
+    ASSERT_TRUE(far.recipData);
+    ASSERT_TRUE(save::SaveFileStore(data.path() + "/loc_gd_v2.dat").Save(far).ok());
+
+    ASSERT_EQ(Brewline("--headless --bot --days 1 --seed 8 --data-dir '" + data.path() + "' --report '" +
+                           data.File("2.json") + "'",
+                       data.File("2.log")),
+              0)
+        << ReadText(data.File("2.log"));
+    const json r = Report(data.File("2.json"));
+    ASSERT_EQ(r["days"].size(), 1u);
+    const json& d = r["days"][0];
+    EXPECT_EQ(d["day"], 5);
+    EXPECT_DOUBLE_EQ(d["moneyStart"].get<double>(), 150.0);
+    EXPECT_GE(d["linesBought"].get<int>(), 1) << "the bought line stays bought";
+    EXPECT_EQ(d["served"], d["customers"]);
+    // 950 + a day of serves (14 customers, 5 to 10 each) crosses 1000 once: level 4.
+    EXPECT_EQ(d["level"], 4);
+    const GameData after = Saved(data.path());
+    ASSERT_TRUE(after.customerManagerData);
+    EXPECT_TRUE(after.customerManagerData->routeOneUnlockedData);
+    ASSERT_TRUE(after.gameplayManagerData);
+    EXPECT_EQ(after.gameplayManagerData->currentDay, 5);
+    EXPECT_EQ(after.gameplayManagerData->currentLevel, 4);
+    // What the player had learnt stays learnt (a day may introduce more).
+    ASSERT_TRUE(after.recipData);
+    ASSERT_EQ(after.recipData->size(), far.recipData->size());
+    for (size_t i = 0; i < far.recipData->size(); ++i) {
+        const RecipeData& before = (*far.recipData)[i];
+        const RecipeData& now = (*after.recipData)[i];
+        EXPECT_TRUE(now.isUnlocked || !before.isUnlocked) << "recipe " << i;
+        EXPECT_TRUE(now.ReciepTutorialFinished || !before.ReciepTutorialFinished) << "recipe " << i;
+    }
+    // The stock went on from 40 (a fresh start has 2 or 3 of each product): a day uses at most one of
+    // a product per customer.
+    ASSERT_TRUE(after.ingredientData);
+    for (const IngredientData& i : *after.ingredientData) {
+        if (i.ingredientAmount < 0) continue;
+        EXPECT_GE(i.ingredientAmount, 40 - d["customers"].get<int>()) << "ingredient " << static_cast<int>(i.ingredientType);
+    }
+}
+
+TEST_F(RecordedDay, AReplayWithoutTheBotGivesTheSameReport) {
+    ASSERT_EQ(code_, 0) << ReadText(dir_->File("day.log"));
+    TempDir fresh;
+    ASSERT_EQ(Brewline("--headless --days 1 --replay '" + dir_->File("day.rec") + "' --data-dir '" + fresh.path() +
+                           "' --report '" + fresh.File("replay.json") + "'",
+                       fresh.File("replay.log")),
+              0)
+        << ReadText(fresh.File("replay.log"));
+    EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), Report(dir_->File("day.json")).dump(2));
+}
+
+TEST_F(RecordedDay, AReplayOfOtherSceneDataIsRefused) {
+    ASSERT_EQ(code_, 0);
+    std::string text = ReadText(dir_->File("day.rec"));
+    const size_t at = text.find("scenes ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 7, 16, "0123456789abcdef");
+    TempDir other;
+    std::ofstream(other.File("other.rec")) << text;
+    EXPECT_EQ(Brewline("--headless --days 1 --replay '" + other.File("other.rec") + "' --data-dir '" + other.path() + "'",
+                       other.File("refused.log")),
+              1);
+    EXPECT_NE(ReadText(other.File("refused.log")).find("was made with other scene data"), std::string::npos);
+}
+
+}  // namespace
