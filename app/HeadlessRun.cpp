@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/PoolStats.h"
 #include "bot/RunInputs.h"
 #include "core/CoreLinks.h"
 #include "core/GameManager.h"
@@ -85,10 +86,9 @@ private:
 int RunHeadless(const Options& options) {
     std::string folderError;
     const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
-    if (!folderError.empty()) {
-        std::cerr << "brewline: " << folderError << "\n";
-        return 1;
-    }
+    // The game still plays; every save retries the folder, so nothing is lost once it can be made.
+    if (!folderError.empty())
+        std::cerr << "brewline: " << folderError << "; the game plays on, but settings and progress are not kept until it can be made\n";
 
     // The flow's log lines go to stderr with the game time, so a run shows what happened when.
     const platform::World* worldForLog = nullptr;
@@ -127,6 +127,7 @@ int RunHeadless(const Options& options) {
         if (days && !seconds && !options.bot && options.replay.empty())
             platform::Log::Warning("--days without --bot: nobody plays, so the run ends only when interrupted");
         RunStats stats;
+        PoolStats pools;
         while (!world.quitRequested() && !interrupted) {
             if (seconds && world.time() + 1e-9 >= *seconds) break;
             if (days && stats.daysFinished() >= *days) break;
@@ -134,6 +135,7 @@ int RunHeadless(const Options& options) {
             world.Step(kFrame);
             inputs.AfterFrame(world);
             stats.Observe(world);
+            pools.Observe(world);
         }
         if (interrupted) platform::Log::Debug("Interrupted: quitting");
         world.Quit();
@@ -149,6 +151,7 @@ int RunHeadless(const Options& options) {
             std::ofstream out(options.reportFile);
             nlohmann::json report = stats.ToJson(world, wall, inputs.seed());
             report["days"] = inputs.ledger().ToJson();
+            report["pools"] = pools.ToJson();
             out << report.dump(2) << "\n";
             if (!out) {
                 std::cerr << "brewline: cannot write the report " << options.reportFile << "\n";

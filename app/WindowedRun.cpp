@@ -30,10 +30,9 @@ int RunWindowedGame(const Options& options) {
 #ifdef BREWLINE_HAS_WINDOW
     std::string folderError;
     const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
-    if (!folderError.empty()) {
-        std::cerr << "brewline: " << folderError << "\n";
-        return 1;
-    }
+    // The game still plays; every save retries the folder, so nothing is lost once it can be made.
+    if (!folderError.empty())
+        std::cerr << "brewline: " << folderError << "; the game plays on, but settings and progress are not kept until it can be made\n";
     // The bot or a replay may drive the pointer beside the window's own; a recorder writes it down.
     bot::RunInputs inputs;
     std::string inputError;

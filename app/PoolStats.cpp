@@ -1,0 +1,75 @@
+// Watching the object pools of a run.
+#include "app/PoolStats.h"
+
+#include <algorithm>
+
+#include "cups/CupControllerManager.h"
+#include "customers/CustomerController.h"
+#include "customers/CustomerManager.h"
+#include "economy/MoneyBunchManager.h"
+#include "effects/EffectsManager.h"
+#include "ingredients/IngredientManager.h"
+#include "ingredients/MovingSprite.h"
+#include "ingredients/SpriteObjectPool.h"
+
+namespace brewline {
+
+void PoolStats::Count(const std::string& name, platform::Component* owner, int size, int inUse) {
+    Pool& pool = pools_[name];
+    if (pool.owner.Get() != owner) {
+        // A new day's pool: what it holds when first seen is what it made up front.
+        pool.owner = owner;
+        pool.initial = std::max(pool.initial, size);
+    }
+    pool.size = std::max(pool.size, size);
+    pool.peakInUse = std::max(pool.peakInUse, inUse);
+}
+
+void PoolStats::Observe(platform::World& world) {
+    auto active = [](const platform::GameObject* go) { return go && go->activeInHierarchy(); };
+    if (auto* cups = world.FindObjectOfType<CupControllerManager>()) {
+        for (const auto& [type, models] : cups->spawnedCups) {
+            int inUse = 0;
+            for (const CupModel& m : models) inUse += active(m.obj.Get());
+            Count("cups." + std::to_string(static_cast<int>(type)), cups, static_cast<int>(models.size()), inUse);
+        }
+    }
+    if (auto* customers = world.FindObjectOfType<CustomerManager>()) {
+        int inUse = 0;
+        for (const auto& c : customers->customerPool) inUse += c.Get() && c.Get()->gameObject().activeSelf();
+        Count("customers", customers, static_cast<int>(customers->customerPool.size()), inUse);
+    }
+    if (auto* money = world.FindObjectOfType<MoneyBunchManager>()) {
+        int inUse = 0;
+        for (const auto& d : money->spawnedDecks) inUse += d.obj.Get() && d.obj.Get()->activeSelf();
+        Count("moneyDecks", money, static_cast<int>(money->spawnedDecks.size()), inUse);
+    }
+    if (auto* ingredients = world.FindObjectOfType<IngredientManager>()) {
+        int inUse = 0;
+        for (const auto& go : ingredients->ingredientControllers) inUse += active(go.Get());
+        Count("dragImages", ingredients, static_cast<int>(ingredients->ingredientControllers.size()), inUse);
+        if (SpriteObjectPool* icons = ingredients->spriteObjectPool.Get()) {
+            int flying = 0;
+            for (const auto& s : icons->pooledSprites) flying += s.Get() && active(&s.Get()->gameObject());
+            Count("productIcons", icons, static_cast<int>(icons->pooledSprites.size()), flying);
+        }
+    }
+    if (auto* effects = world.FindObjectOfType<EffectsManager>()) {
+        for (int type = 0; type <= static_cast<int>(EffectType::QueueLineUnlocked); ++type) {
+            const auto& pool = effects->Pool(static_cast<EffectType>(type));
+            if (pool.empty()) continue;
+            int inUse = 0;
+            for (const EffectModel& e : pool) inUse += active(e.obj.Get());
+            Count("effects." + std::to_string(type), effects, static_cast<int>(pool.size()), inUse);
+        }
+    }
+}
+
+nlohmann::json PoolStats::ToJson() const {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [name, pool] : pools_)
+        j[name] = {{"initial", pool.initial}, {"size", pool.size}, {"peakInUse", pool.peakInUse}};
+    return j;
+}
+
+}  // namespace brewline
