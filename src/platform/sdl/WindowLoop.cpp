@@ -43,7 +43,9 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double drawSeconds = 0;
+    double stepSeconds = 0;
     int frame = 0;
+    int drawn = 0;
     double shownFrameMs = 0;
     bool open = true;
     while (open && !world.quitRequested()) {
@@ -57,7 +59,12 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         last = now;
         if (options.fixedStep) dt = 1.f / 60.f;
         dt = std::min(dt, 0.1f);  // a long stall (dragging the window) must not jump the game ahead
+        const auto stepStart = Clock::now();
         if (!window.paused()) world.Step(dt);
+        stepSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
+        ++frame;
+        const bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (options.drawWhen && !lastFrame && !options.drawWhen(world, frame)) continue;
         const auto drawStart = Clock::now();
         renderer.Draw(world, window.width(), window.height());
         if (window.paused()) renderer.DrawVeil("Paused", window.width(), window.height());
@@ -70,7 +77,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
         shownFrameMs = shownFrameMs * 0.9 + frameMs * 0.1;
         drawSeconds += frameMs / 1000.0;
-        ++frame;
+        ++drawn;
         if (options.captureWhen) {
             const std::string path = options.captureWhen(world, frame);
             if (!path.empty() && !WritePng(path, renderer.ReadPixels(window.width(), window.height()), window.width(),
@@ -79,7 +86,6 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         }
         if (options.inspect) options.inspect(world, frame, renderer.ReadPixels(window.width(), window.height()),
                                              window.width(), window.height());
-        const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshotPath.empty()) {
             if (!WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()),
                           window.width(), window.height())) {
@@ -92,10 +98,11 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         if (lastFrame) break;
     }
     world.Quit();
-    if (frame > 0) {
-        char line[128];
-        std::snprintf(line, sizeof line, "Average frame time: %.2f ms over %d frames (drawing)", drawSeconds * 1000.0 / frame,
-                      frame);
+    if (drawn > 0) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Average frame time: %.2f ms (game %.2f ms, drawing %.2f ms) over %d frames",
+                      (stepSeconds / frame + drawSeconds / drawn) * 1000.0, stepSeconds * 1000.0 / frame,
+                      drawSeconds * 1000.0 / drawn, drawn);
         std::fprintf(stderr, "%s\n", line);
     }
     return 0;

@@ -27,6 +27,9 @@ struct WindowRunOptions {
     bool scriptThroughWindow = false;
     /// Called before each frame (the bot plays from here); return false to stop the run.
     std::function<bool(World&)> beforeFrame;
+    /// When set, a frame is drawn only when this holds (tests step quickly to the moment they want
+    /// to see); undrawn frames still take their window events.
+    std::function<bool(World&, int frame)> drawWhen;
     /// Called after each frame's draw, before present: a non-empty path writes this frame there as a
     /// PNG (tests take pictures at the moments they wait for).
     std::function<std::string(World&, int frame)> captureWhen;

@@ -1,0 +1,185 @@
+// Pictures of a day that the built-in player plays, taken at the moments a reviewer wants to see:
+// a cup mid-pour, money decks in flight and the finished panel. Frames
+// are drawn only near those moments, so the day runs at game speed in between.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "bot/Bot.h"
+#include "core/GameManager.h"
+#include "cups/CupController.h"
+#include "cups/CupHolder.h"
+#include "economy/MoneyDeckController.h"
+#include "platform/Camera.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "platform/sdl/WindowLoop.h"
+#include "scenes/PlayScene.h"
+#include "support/support.h"
+#include "ui/MenuManager.h"
+
+using namespace platform;
+
+namespace {
+
+std::string ShotPath(const std::string& name) {
+    std::filesystem::create_directories("screenshots");
+    return (std::filesystem::current_path() / "screenshots" / name).string();
+}
+
+struct Frame {
+    const std::vector<uint8_t>& rgba;
+    int width, height;
+    Color At(Vector2 screen) const {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, 1};
+    }
+    /// Distinct colours in a rectangle (a drawn text or picture shows many).
+    int Variety(const Rect& r) const {
+        std::set<int> seen;
+        for (float y = r.y; y < r.y + r.height; y += 2)
+            for (float x = r.x; x < r.x + r.width; x += 2) {
+                const Color c = At(Vector2(x, y));
+                seen.insert(int(c.r * 15) * 256 + int(c.g * 15) * 16 + int(c.b * 15));
+            }
+        return static_cast<int>(seen.size());
+    }
+    /// The mean colour of a rectangle.
+    Vector3 Mean(const Rect& r) const {
+        Vector3 sum(0);
+        int n = 0;
+        for (float y = r.y; y < r.y + r.height; y += 1)
+            for (float x = r.x; x < r.x + r.width; x += 1, ++n) {
+                const Color p = At(Vector2(x, y));
+                sum += Vector3(p.r, p.g, p.b);
+            }
+        return n ? sum / float(n) : sum;
+    }
+};
+
+Vector2 ToScreen(const Vector3& world) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+// A day of the shipped game with the built-in player, rendered offscreen at 540x960.
+class PlayedDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world_ = std::make_unique<World>(3, dir_.path());
+        RegisterGameScenes(*world_, DefaultScenesDir());
+        world_->LoadScene(0);
+        bot_ = std::make_unique<bot::Bot>(*world_, 3);
+        options_.offscreen = true;
+        options_.fixedStep = true;
+        options_.frames = 60 * 240;  // a day takes about two minutes of game time
+    }
+    /// Plays, drawing the frames on which `moment` holds and handing each to `check`, until `check`
+    /// says it has seen enough (true); the last frame checked is kept as `shot`.
+    bool PlayUntil(const std::string& shot, std::function<bool(World&)> moment,
+                   std::function<bool(World&, const Frame&)> check) {
+        bool done = false, now = false;
+        options_.beforeFrame = [&](World&) {
+            bot_->Tick();
+            return !done;
+        };
+        options_.drawWhen = [&](World& w, int) { return now = moment(w); };
+        options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
+            if (done || !now) return;
+            done = check(w, Frame{rgba, width, height});
+            if (done) sdl::WritePng(ShotPath(shot), rgba, width, height);
+        };
+        EXPECT_EQ(sdl::RunWindowed(*world_, options_), 0);
+        return done;
+    }
+    testing_support::TempDir dir_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<bot::Bot> bot_;
+    sdl::WindowRunOptions options_;
+};
+
+}  // namespace
+
+TEST_F(PlayedDay, ACupMidPourShowsItsLiquid) {
+    Ref<CupController> pouring;
+    double since = 0;
+    Vector3 before(-1);
+    auto region = [&] {
+        const Vector2 c = ToScreen(pouring->transform().position() + Vector3(0, 0.12f, 0));
+        return Rect{c.x - 12, c.y - 12, 24, 24};
+    };
+    const bool seen = PlayUntil(
+        "cup_mid_pour.png",
+        [&](World& w) {
+            if (!pouring)
+                for (auto* c : w.FindObjectsOfType<CupController>())
+                    if (c->isBeingFilled && c->currCupHolder &&
+                        c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
+                        pouring = c;
+                        since = w.time();
+                        return true;  // the empty cup, drawn once to compare with
+                    }
+            return pouring && pouring->isBeingFilled && w.time() - since > 1.2;  // the first layer has grown
+        },
+        [&](World&, const Frame& f) {
+            if (before.x < 0) {
+                before = f.Mean(region());
+                return false;
+            }
+            CupController& cup = *pouring;
+            Color liquid{0, 0, 0, 1};
+            for (auto* layer : cup.gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
+                liquid = layer->material().color();
+            const Vector3 after = f.Mean(region());
+            // Seen through the cup's glass, the cup's pixels move towards the liquid's colour.
+            const Vector3 towards = Vector3(liquid.r, liquid.g, liquid.b) - before;
+            const Vector3 moved = after - before;
+            EXPECT_GT(glm::dot(moved, glm::normalize(towards)), 0.04f)
+                << "the liquid's colour shows at the cup's screen point";
+            return true;
+        });
+    EXPECT_TRUE(seen) << "the player never poured a liquid on a working holder";
+}
+
+TEST_F(PlayedDay, MoneyDecksFlyAfterAServeAndTheMoneyTextIsDrawn) {
+    const bool seen = PlayUntil(
+        "money_decks.png",
+        [&](World& w) {
+            for (auto* d : w.FindObjectsOfType<MoneyDeckController>())
+                if (d->IsCarryingMoney()) return true;
+            return false;
+        },
+        [&](World& w, const Frame& f) {
+            MenuManager* menu = w.FindObjectOfType<MenuManager>();
+            EXPECT_NE(menu, nullptr);
+            if (!menu) return true;
+            const Rect text = menu->moneyText->rectTransform()->screenRect();
+            EXPECT_GT(f.Variety(text), 2) << "the money text region is not empty";
+            int decks = 0;
+            for (auto* d : w.FindObjectsOfType<MoneyDeckController>()) decks += d->IsCarryingMoney() ? 1 : 0;
+            EXPECT_GT(decks, 0);
+            return true;
+        });
+    EXPECT_TRUE(seen) << "no money deck flew";
+}
+
+TEST_F(PlayedDay, TheDayEndsOnTheFinishedPanel) {
+    const bool seen = PlayUntil(
+        "finished_panel.png",
+        [&](World& w) {
+            auto* g = w.FindObjectOfType<GameManager>();
+            return g && g->gameState == GameState::GameFinished && w.FindObject("NextButton");
+        },
+        [&](World& w, const Frame& f) {
+            GameObject* next = w.FindObject("NextButton");
+            EXPECT_NE(next, nullptr);
+            if (!next) return true;
+            EXPECT_GT(f.Variety(next->GetComponent<RectTransform>()->screenRect()), 3) << "the Next button is drawn";
+            return true;
+        });
+    EXPECT_TRUE(seen) << "the day did not finish";
+}
