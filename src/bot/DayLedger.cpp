@@ -23,17 +23,25 @@ void DayLedger::Settle(double money) {
 }
 
 void DayLedger::Observe(platform::World& world) {
-    GameplayManager* gameplay = world.FindObjectOfType<GameplayManager>();
-    const MoneyManager* money = world.FindObjectOfType<MoneyManager>();
-    const CustomerManager* customers = world.FindObjectOfType<CustomerManager>();
-    const GameManager* flow = world.FindObjectOfType<GameManager>();
-    if (!gameplay || !money || !flow) return;
+    // The managers are looked up again only when the scene that had them is gone.
+    if (!gameplayNow_ || !money_ || !flow_ || !data_) {
+        gameplayNow_ = world.FindObjectOfType<GameplayManager>();
+        money_ = world.FindObjectOfType<MoneyManager>();
+        customers_ = world.FindObjectOfType<CustomerManager>();
+        flow_ = world.FindObjectOfType<GameManager>();
+        data_ = world.FindObjectOfType<DataManager>();
+    }
+    GameplayManager* gameplay = gameplayNow_.Get();
+    const MoneyManager* money = money_.Get();
+    const CustomerManager* customers = customers_.Get();
+    const GameManager* flow = flow_.Get();
+    const DataManager* data = data_.Get();
+    if (!gameplay || !money || !flow || !data) return;
     if (gameplay != gameplay_.Get()) {
         gameplay_ = gameplay;
         open_ = false;
     }
-    const DataManager* data = world.FindObjectOfType<DataManager>();
-    if (!data || !data->loaded) return;  // the new scene has not read the save yet
+    if (!data->loaded) return;  // the new scene has not read the save yet
     if (!open_) Settle(money->currentMoney);  // the balance carried over into the new day
     if (!open_ && flow->gameState == GameState::Started) {
         open_ = true;

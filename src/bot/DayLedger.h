@@ -11,7 +11,11 @@
 #include "platform/Object.h"
 #include "platform/World.h"
 
+class CustomerManager;
+class DataManager;
+class GameManager;
 class GameplayManager;
+class MoneyManager;
 
 namespace bot {
 
@@ -41,7 +45,12 @@ public:
 
 private:
     void Settle(double money);
-    platform::Ref<GameplayManager> gameplay_;
+    platform::Ref<GameplayManager> gameplay_;     // the scene the open row belongs to
+    platform::Ref<GameplayManager> gameplayNow_;  // the managers of the scene now
+    platform::Ref<MoneyManager> money_;
+    platform::Ref<CustomerManager> customers_;
+    platform::Ref<GameManager> flow_;
+    platform::Ref<DataManager> data_;
     bool open_ = false;          // a row is being written
     bool awaitingMoney_ = false; // the last row waits for the next scene's balance
     double startMoney_ = 0;
