@@ -2,8 +2,8 @@
 // with no error line and no sanitizer report, every object pool bounded by the most objects it had
 // in use at once, and memory flat once the first days are behind.
 //
-// By default the run plays ten days (about half a minute each in the sanitized build) within a
-// wall-time budget of five minutes. BREWLINE_SOAK_DAYS and BREWLINE_SOAK_SECONDS set the days and
+// By default the run plays ten days (a quarter to half a minute each in the sanitized build) within
+// a wall-time budget of seven minutes. BREWLINE_SOAK_DAYS and BREWLINE_SOAK_SECONDS set the days and
 // the budget of a longer run.
 #include <gtest/gtest.h>
 
@@ -33,27 +33,18 @@ long PeakDuringDay(const hardening::Run& run, int day) {
 
 TEST(Soak, ManyDaysWithTheBotStayCleanBoundedAndFlat) {
     const int minDays = std::max(10, EnvInt("BREWLINE_SOAK_DAYS", 10));
-    const int budget = EnvInt("BREWLINE_SOAK_SECONDS", 300);
+    const int budget = EnvInt("BREWLINE_SOAK_SECONDS", 420);
     const std::string seed = "7";
     testing_support::TempDir data, scratch;
     const std::string report = scratch.File("report.json");
-
-    // The soak's first day alone first: a player that cannot finish it makes a soak of nothing.
-    hardening::Run probe =
-        hardening::RunBrewline({"--headless", "--bot", "--days", "1", "--seed", seed, "--data-dir", scratch.File("probe"), "--report", report},
-                    {.env = {}, .stopAfterSeconds = 60});
-    if (probe.exitCode == 2 && probe.err.find("not available") != std::string::npos)
-        GTEST_SKIP() << "this build has no built-in player (--bot): " << probe.err;
-    const nlohmann::json probed = nlohmann::json::parse(hardening::Slurp(report), nullptr, false);
-    if (probed.is_discarded() || probed.value("daysFinished", 0) < 1)
-        GTEST_SKIP() << "the built-in player finishes no day of seed " << seed << " yet (in 60 s: " << (probed.is_discarded() ? "no report" : probed.dump())
-                     << "); the soak runs once it does";
 
     // A small quarantine so that memory settles within a day or two; leak detection stays on.
     hardening::Run run = hardening::RunBrewline(
         {"--headless", "--bot", "--days", std::to_string(minDays), "--seed", seed, "--data-dir", data.path(),
          "--report", report},
         {.env = {"ASAN_OPTIONS=quarantine_size_mb=16"}, .stopAfterSeconds = static_cast<double>(budget)});
+    if (run.exitCode == 2 && run.err.find("not available") != std::string::npos)
+        GTEST_SKIP() << "this build has no built-in player (--bot): " << run.err;
     ASSERT_EQ(run.signal, 0) << run.err.substr(run.err.size() > 8000 ? run.err.size() - 8000 : 0);
     EXPECT_EQ(run.exitCode, 0);
     const auto errors = hardening::ErrorLines(run.err);
@@ -87,6 +78,9 @@ TEST(Soak, ManyDaysWithTheBotStayCleanBoundedAndFlat) {
                 days, j.value("customersServed", 0), j.value("gameSeconds", 0.0), j.value("wallSeconds", 0.0), run.peakRssKb, third,
                 days, last);
     std::printf("soak pools: %s\n", j["pools"].dump().c_str());
+    std::string perDay;
+    for (int day = 1; day <= days; ++day) perDay += (day > 1 ? " " : "") + std::to_string(PeakDuringDay(run, day) / 1024);
+    std::printf("soak peak RSS per day (MB): %s\n", perDay.c_str());
     RecordProperty("days", days);
     RecordProperty("peakRssKb", static_cast<int>(run.peakRssKb));
 }
