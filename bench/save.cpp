@@ -1,4 +1,5 @@
-// Writing and reading the first-launch save (8 recipes, 7 ingredients), whole and by stage.
+// Writing and reading the first-launch save (8 recipes, 7 ingredients), the game's straight way
+// and the general way through the object graph, whole and by stage.
 // The save-format peer times the same work with the runtime's formatter:
 //   mono <build>/tests/interop/SavePeer.exe bench 20000
 #include <benchmark/benchmark.h>
@@ -21,30 +22,64 @@ GameData FirstLaunch() {
     return d;
 }
 
-void WriteFirstLaunch(benchmark::State& state) {
+// The whole save and load: GameData to bytes, bytes to GameData, and both in a row (as the
+// peer's round trip does), through `encode` and `decode`.
+template <class Encode>
+void Write(benchmark::State& state, Encode encode) {
     const GameData data = FirstLaunch();
-    const save::SaveCodec codec;
+    std::size_t size = 0;
     for (auto _ : state) {
-        std::vector<uint8_t> bytes = codec.Encode(data);
+        std::vector<uint8_t> bytes = encode(data);
+        size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * codec.Encode(data).size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(WriteFirstLaunch);
 
-void ReadFirstLaunch(benchmark::State& state) {
-    const save::SaveCodec codec;
-    const std::vector<uint8_t> bytes = codec.Encode(FirstLaunch());
+template <class Decode>
+void Read(benchmark::State& state, const std::vector<uint8_t>& bytes, Decode decode) {
     for (auto _ : state) {
-        auto decoded = codec.Decode(bytes);
+        auto decoded = decode(bytes);
         if (!decoded.ok()) state.SkipWithError(decoded.error().ToString().c_str());
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(ReadFirstLaunch);
 
-// The stages: GameData to graph, graph to bytes, bytes to graph, graph to GameData.
+template <class Encode, class Decode>
+void RoundTrip(benchmark::State& state, Encode encode, Decode decode) {
+    const GameData data = FirstLaunch();
+    for (auto _ : state) {
+        auto decoded = decode(encode(data));
+        if (!decoded.ok() || !(decoded->data == data)) state.SkipWithError("the round trip changed the data");
+        benchmark::DoNotOptimize(decoded);
+    }
+}
+
+const save::SaveCodec& Codec() {
+    static const save::SaveCodec codec;
+    return codec;
+}
+std::vector<uint8_t> Straight(const GameData& d) { return Codec().Encode(d); }
+std::vector<uint8_t> ThroughGraph(const GameData& d) { return Codec().EncodeThroughGraph(d); }
+auto StraightRead(const std::vector<uint8_t>& b) { return Codec().Decode(b); }
+auto GraphRead(const std::vector<uint8_t>& b) { return Codec().DecodeThroughGraph(b); }
+
+void WriteFirstLaunch(benchmark::State& state) { Write(state, Straight); }
+void ReadFirstLaunch(benchmark::State& state) { Read(state, Straight(FirstLaunch()), StraightRead); }
+void RoundTripFirstLaunch(benchmark::State& state) { RoundTrip(state, Straight, StraightRead); }
+BENCHMARK(WriteFirstLaunch);
+BENCHMARK(ReadFirstLaunch);
+BENCHMARK(RoundTripFirstLaunch);
+
+void WriteFirstLaunchThroughGraph(benchmark::State& state) { Write(state, ThroughGraph); }
+void ReadFirstLaunchThroughGraph(benchmark::State& state) { Read(state, Straight(FirstLaunch()), GraphRead); }
+void RoundTripFirstLaunchThroughGraph(benchmark::State& state) { RoundTrip(state, ThroughGraph, GraphRead); }
+BENCHMARK(WriteFirstLaunchThroughGraph);
+BENCHMARK(ReadFirstLaunchThroughGraph);
+BENCHMARK(RoundTripFirstLaunchThroughGraph);
+
+// The stages of the general way: GameData to graph, graph to bytes, bytes to graph, graph to GameData.
 void BuildGraph(benchmark::State& state) {
     const GameData data = FirstLaunch();
     const save::SaveClasses classes{save::SaveNames{}};
@@ -59,13 +94,13 @@ void WriteGraph(benchmark::State& state) {
 BENCHMARK(WriteGraph);
 
 void ReadGraph(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = save::SaveCodec().Encode(FirstLaunch());
+    const std::vector<uint8_t> bytes = Straight(FirstLaunch());
     for (auto _ : state) benchmark::DoNotOptimize(nrbf::Read(bytes));
 }
 BENCHMARK(ReadGraph);
 
 void MapGraph(benchmark::State& state) {
-    const auto graph = nrbf::Read(save::SaveCodec().Encode(FirstLaunch()));
+    const auto graph = nrbf::Read(Straight(FirstLaunch()));
     for (auto _ : state) benchmark::DoNotOptimize(save::FromGraph(graph.value()));
 }
 BENCHMARK(MapGraph);
