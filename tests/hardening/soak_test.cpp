@@ -79,7 +79,10 @@ TEST(Soak, ManyDaysWithTheBotStayCleanBoundedAndFlat) {
                 days, last);
     std::printf("soak pools: %s\n", j["pools"].dump().c_str());
     std::string perDay;
-    for (int day = 1; day <= days; ++day) perDay += (day > 1 ? " " : "") + std::to_string(PeakDuringDay(run, day) / 1024);
+    for (int day = 1; day <= days; ++day) {
+        if (day > 1) perDay += ' ';
+        perDay += std::to_string(PeakDuringDay(run, day) / 1024);
+    }
     std::printf("soak peak RSS per day (MB): %s\n", perDay.c_str());
     RecordProperty("days", days);
     RecordProperty("peakRssKb", static_cast<int>(run.peakRssKb));
