@@ -11,6 +11,7 @@
 #include "core/save/GameDataMapping.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveLayout.h"
+#include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
 #include "save/save_samples.h"
 
@@ -178,6 +179,25 @@ TEST(SaveLayout, DamagedFilesItAcceptsAreReadTheSameByTheGenericReader) {
             EXPECT_TRUE(generic->warnings.empty());
         }
         EXPECT_GT(accepted, 0u) << "no changed value was read the straight way";
+    }
+}
+
+// The reader's bound on objects, members and array elements holds the straight way too, to the
+// slot: a first launch with 64 recipe slots counts 69 + 64 + 4 per recipe.
+TEST(SaveLayout, TheSlotBoundIsTheGenericReadersToTheSlot) {
+    const save::SaveCodec codec;
+    const save::SaveLayout layout{save::SaveClasses(save::SaveNames{})};
+    nrbf::ReadOptions options;
+    options.maxSlots = 69 + 64 + 4 * 50;
+    for (std::size_t recipes : {50, 51}) {
+        ASSERT_EQ(save::ListCapacity(recipes), 64);
+        const std::vector<uint8_t> bytes = codec.Encode(WithRecipes(recipes));
+        auto generic = nrbf::Read(bytes, options);
+        EXPECT_EQ(generic.ok(), recipes == 50) << recipes << " recipes";
+        if (!generic.ok()) {
+            EXPECT_NE(generic.error().message.find("objects, members and array elements"), std::string::npos);
+        }
+        EXPECT_EQ(layout.TryRead(bytes, options.maxSlots).has_value(), generic.ok()) << recipes << " recipes";
     }
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "nrbf/Format.h"
-#include "nrbf/Reader.h"
 
 namespace save {
 namespace {
@@ -262,7 +261,8 @@ std::vector<std::uint8_t> SaveLayout::Write(const GameData& data) const {
 
 class SaveLayout::Reading {
 public:
-    Reading(const SaveLayout& layout, std::span<const std::uint8_t> bytes) : layout_(layout), bytes_(bytes) {}
+    Reading(const SaveLayout& layout, std::span<const std::uint8_t> bytes, std::size_t maxSlots)
+        : layout_(layout), bytes_(bytes), maxSlots_(maxSlots) {}
 
     std::optional<GameData> Run() {
         GameData d;
@@ -324,6 +324,7 @@ public:
 private:
     const SaveLayout& layout_;
     std::span<const std::uint8_t> bytes_;
+    std::size_t maxSlots_;
     std::size_t pos_ = 0;
 
     std::size_t Remaining() const { return bytes_.size() - pos_; }
@@ -406,14 +407,16 @@ private:
     }
 
     // The generic reader's bound on objects, members and array elements, counted as it counts.
-    static bool WithinSlotBound(bool recipeList, std::size_t recipes, bool ingredientList, std::size_t ingredients) {
+    bool WithinSlotBound(bool recipeList, std::size_t recipes, bool ingredientList, std::size_t ingredients) {
         std::size_t slots = 1 + 8 + 1 + 2 + 1 + 3;  // root, customers, gameplay (counted even when absent: a safe excess)
         if (recipeList) slots += (1 + 3) + 1 + static_cast<std::size_t>(ListCapacity(recipes)) + recipes * (1 + 3);
         if (ingredientList) slots += (1 + 3) + 1 + static_cast<std::size_t>(ListCapacity(ingredients)) + ingredients * (1 + 2 + 1 + 1);
-        return slots <= nrbf::ReadOptions{}.maxSlots;
+        return slots <= maxSlots_;
     }
 };
 
-std::optional<GameData> SaveLayout::TryRead(std::span<const std::uint8_t> bytes) const { return Reading(*this, bytes).Run(); }
+std::optional<GameData> SaveLayout::TryRead(std::span<const std::uint8_t> bytes, std::size_t maxSlots) const {
+    return Reading(*this, bytes, maxSlots).Run();
+}
 
 }  // namespace save

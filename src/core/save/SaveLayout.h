@@ -15,6 +15,7 @@
 
 #include "core/GameData.h"
 #include "core/save/GameDataMapping.h"
+#include "nrbf/Reader.h"
 
 namespace save {
 
@@ -28,8 +29,10 @@ public:
     std::vector<std::uint8_t> Write(const GameData& data) const;
 
     /// The GameData of `bytes` when they are exactly Write(that data); nullopt otherwise.
-    /// Never reads past the end and never allocates more than the stream can back with bytes.
-    std::optional<GameData> TryRead(std::span<const std::uint8_t> bytes) const;
+    /// Never reads past the end and never allocates more than the stream can back with bytes;
+    /// refuses a stream that the generic reader would refuse under the same `maxSlots`.
+    std::optional<GameData> TryRead(std::span<const std::uint8_t> bytes,
+                                    std::size_t maxSlots = nrbf::ReadOptions{}.maxSlots) const;
 
 private:
     /// A class record's type byte and everything between its object id and its member values.
