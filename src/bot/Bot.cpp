@@ -13,6 +13,10 @@
 #include "customers/CustomerController.h"
 #include "customers/CustomerManager.h"
 #include "customers/PurchaseSign.h"
+#include "cups/MilkCupController.h"
+#include "machines/BlenderMachine.h"
+#include "machines/CoffeeMachine.h"
+#include "machines/MachineManager.h"
 #include "economy/MoneyManager.h"
 #include "ingredients/IngredientManager.h"
 #include "ingredients/IngredientUIHandler.h"
@@ -33,6 +37,10 @@ constexpr float kArrivedDistance = 0.05f;     // world units: a dragged cup is o
 constexpr int kCupHoldFrames = 150;           // a cup that never arrives is let go after this long
 constexpr int kDropMisses = 3;                // drops of one ingredient before it is left out
 constexpr float kCupAimHeight = 0.2f;         // presses and drops aim this far above a cup's base
+constexpr int kThinkEveryFrames = 4;
+constexpr const char* kCounterView = "View Counter";  // the view button of the counter
+constexpr int kViewFlightFrames = 135;       // the camera's flight between views, and a little more
+constexpr double kProductWait = 30;           // seconds a product may take to reach the shelf          // about a fifteenth of a second between looks
 
 bool NearXZ(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -77,6 +85,9 @@ void Bot::Tick() {
         RunStep();
         return;
     }
+    // Between gestures the bot looks up every few frames, as a person's eyes would.
+    if (++idleFrames_ < kThinkEveryFrames) return;
+    idleFrames_ = 0;
     // Whatever covers the counter is closed first, then the panels' own buttons.
     if (ClickVisibleButton("CloseButton") || ClickVisibleButton("NextButton") || ClickVisibleButton("PlayButton"))
         return;
@@ -84,6 +95,16 @@ void Bot::Tick() {
     if (!flow || flow->gameState != GameState::Started) {
         jobs_.clear();
         return;
+    }
+    // Cups and the shelf are played from the counter's view: back to it first when a machine's
+    // view is still shown (its view button is not the selected one).
+    if (const platform::GameObject* counter = world_.FindObject(kCounterView); counter && counter->activeInHierarchy()) {
+        const platform::Transform* selected = counter->transform().Find("Selected");
+        if (selected && !selected->gameObject().activeSelf()) {
+            Click(WidgetPoint(kCounterView));
+            steps_.push_back({Step::Wait, {}, {}, kViewFlightFrames, {}});
+            return;
+        }
     }
     PlayDay();
 }
@@ -231,6 +252,16 @@ bool Bot::PlayDay() {
     for (Job& j : jobs_)
         if (PrepareCup(j)) return true;
     TakeNewOrders();
+    if (!steps_.empty()) return true;
+    // Nothing else to do: a machine's product that ran out is made ahead of the next order.
+    if (const IngredientManager* catalogue = IngredientManager::instance())
+        for (const Ingredient& i : catalogue->ingredients)
+            for (const MachineIngredientInteraction& m : i.machineInteractions) {
+                const IngredientType product = m.resultType;
+                auto making = makingUntil_.find(product);
+                if (ShownStock(product) != 0 || (making != makingUntil_.end() && world_.time() < making->second)) continue;
+                if (MakeProduct(product)) return true;
+            }
     return false;
 }
 
@@ -320,6 +351,12 @@ bool Bot::AddNext(Job& job) {
     }
     const IngredientType next = job.plan.front();
     std::deque<IngredientType> one{next};
+    if (ShownStock(next) == 0 && Fits(*cup, one)) {
+        // A machine's product: wait while one is on its way, otherwise go and make one.
+        auto making = makingUntil_.find(next);
+        if (making != makingUntil_.end() && world_.time() < making->second) return false;
+        if (MakeProduct(next)) return true;
+    }
     if (ShownStock(next) == 0 || !Fits(*cup, one)) {
         job.plan.pop_front();  // out of stock or no room: the drink goes without it
         job.complete = false;
@@ -477,6 +514,100 @@ void Bot::TakeNewOrders() {
     job.recipe = recipe;
     for (IngredientType t : PlanFor(*recipe)) job.plan.push_back(t);
     jobs_.push_back(std::move(job));
+}
+
+Bot::Point Bot::WidgetPoint(const std::string& name) const {
+    return [this, name]() -> std::optional<Vector2> {
+        const platform::GameObject* go = world_.FindObject(name);
+        const platform::RectTransform* rt = go && go->activeInHierarchy() ? go->GetComponent<platform::RectTransform>() : nullptr;
+        if (!rt) return std::nullopt;
+        return rt->screenRect().center();
+    };
+}
+
+bool Bot::MakeProduct(IngredientType product) {
+    IngredientManager* catalogue = IngredientManager::instance();
+    const MachineManager* machines = MachineManager::instance();
+    if (!catalogue || !machines) return false;
+    // The raw ingredient the recipe book's catalogue says becomes this product, and its machine.
+    const Ingredient* raw = nullptr;
+    MachineType machineType = MachineType::None;
+    for (const Ingredient& i : catalogue->GetIngredients())
+        for (const MachineIngredientInteraction& m : i.machineInteractions)
+            if (!raw && m.resultType == product) {
+                raw = &i;
+                machineType = m.machineType;
+            }
+    if (!raw || ShownStock(raw->ingredientType) == 0) return false;
+
+    platform::Ref<platform::GameObject> target;  // where the raw ingredient is dropped
+    float aim = 0.4f;
+    std::function<bool()> ready;                 // the pieces are in: the button may be pressed
+    std::string button, view;
+    if (raw->ingredientType == IngredientType::Milk) {
+        // Milk goes into the jug beside the coffee machine, which warms it by itself.
+        MilkCupController* jug = world_.FindObjectOfType<MilkCupController>(true);  // hidden outside its view
+        if (!jug || !jug->isReadyToBeFilled || !jug->milkCup.Get()) return false;
+        target = jug->milkCup.Get();
+        aim = 0.08f;
+        view = "View Coffee";
+    } else if (machineType == MachineType::CoffeeMachine) {
+        CoffeeMachine* coffee = machines->CoffeeMachine();
+        if (!coffee || coffee->isBrewing || coffee->isMakingCoffee || coffee->isSpawning) return false;
+        target = &coffee->gameObject();
+        const platform::Ref<CoffeeMachine> ref(coffee);
+        ready = [ref] { return !ref.Get() || !ref.Get()->isSpawning; };
+        button = "BrewButton";
+        view = "View Coffee";
+        if (coffee->coffeePeacesCount >= coffee->coffeeAmountForOneExpresso) target.Reset();  // enough beans inside
+    } else if (machineType == MachineType::Blender) {
+        BlenderMachine* blender = machines->BlenderMachine();
+        if (!blender || blender->isBlending || blender->isSpawning) return false;
+        target = &blender->gameObject();
+        aim = 0.45f;
+        const platform::Ref<BlenderMachine> ref(blender);
+        ready = [ref] { return !ref.Get() || !ref.Get()->isSpawning; };
+        button = "BlendButton";
+        view = "View Blender";
+    } else {
+        return false;
+    }
+    if (!world_.FindObject(view)) return false;
+
+    Vector2 from(-1, -1);
+    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>())
+        if (h->ingredientType == raw->ingredientType)
+            if (const platform::RectTransform* rt = h->gameObject().GetComponent<platform::RectTransform>())
+                from = rt->screenRect().center();
+    if (from.x < 0) return false;
+
+    Click(WidgetPoint(view));
+    steps_.push_back({Step::Wait, {}, {}, kViewFlightFrames, {}});
+    if (target) {
+        Drag([from] { return std::optional<Vector2>(from); },
+             [target, aim]() -> std::optional<Vector2> {
+                 const platform::GameObject* t = target.Get();
+                 if (!t) return std::nullopt;
+                 return ScreenOf(t->transform().position() + Vector3(0, aim, 0));
+             },
+             {}, 20, {});
+    }
+    if (!button.empty()) {
+        const platform::Ref<platform::GameObject> machineObject(
+            machineType == MachineType::CoffeeMachine ? &machines->CoffeeMachine()->gameObject()
+                                                      : &machines->BlenderMachine()->gameObject());
+        steps_.push_back({Step::Wait, {}, ready, 8 * 60, {}});
+        Click([machineObject, button]() -> std::optional<Vector2> {
+            const platform::GameObject* m = machineObject.Get();
+            const platform::Transform* b = m ? m->transform().Find(button) : nullptr;
+            if (!b) return std::nullopt;
+            return ScreenOf(b->position());
+        });
+    }
+    Click(WidgetPoint(kCounterView));
+    steps_.push_back({Step::Wait, {}, {}, kViewFlightFrames, {}});
+    makingUntil_[product] = world_.time() + kProductWait;
+    return true;
 }
 
 }  // namespace bot

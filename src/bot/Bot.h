@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ private:
     bool MoveCup(CupController& cup, CupHolder& holder);  // a drag onto that holder
     void TakeNewOrders();
     std::vector<IngredientType> PlanFor(const Recipe& recipe) const;
+    /// Starts making one unit of a machine's product (view, raw ingredient onto the machine, its
+    /// button, back to the counter); false when no machine in the scene makes it or it is busy.
+    bool MakeProduct(IngredientType product);
+    Point WidgetPoint(const std::string& name) const;
     CupHolder* FreeHolder(CupHolderType type) const;
 
     platform::World& world_;
@@ -97,7 +102,8 @@ private:
     std::vector<Job> jobs_;
     std::vector<ServeNote> serves_;
     int linesBought_ = 0;
-    int waitFrames_ = 0;
+    int idleFrames_ = 0;
+    std::map<IngredientType, double> makingUntil_;  // products on their way, and until when to wait
 };
 
 }  // namespace bot
