@@ -183,21 +183,21 @@ TEST(SaveLayout, DamagedFilesItAcceptsAreReadTheSameByTheGenericReader) {
 }
 
 // The reader's bound on objects, members and array elements holds the straight way too, to the
-// slot: a first launch with 64 recipe slots counts 69 + 64 + 4 per recipe.
+// slot: for every state, the least bound the generic reader accepts the file under is the least
+// the straight reader accepts it under.
 TEST(SaveLayout, TheSlotBoundIsTheGenericReadersToTheSlot) {
     const save::SaveCodec codec;
     const save::SaveLayout layout{save::SaveClasses(save::SaveNames{})};
-    nrbf::ReadOptions options;
-    options.maxSlots = 69 + 64 + 4 * 50;
-    for (std::size_t recipes : {50, 51}) {
-        ASSERT_EQ(save::ListCapacity(recipes), 64);
-        const std::vector<uint8_t> bytes = codec.Encode(WithRecipes(recipes));
-        auto generic = nrbf::Read(bytes, options);
-        EXPECT_EQ(generic.ok(), recipes == 50) << recipes << " recipes";
-        if (!generic.ok()) {
-            EXPECT_NE(generic.error().message.find("objects, members and array elements"), std::string::npos);
+    for (const Case& c : States()) {
+        const std::vector<uint8_t> bytes = codec.Encode(c.data);
+        std::size_t refused = 0, accepted = nrbf::ReadOptions{}.maxSlots;  // the generic reader's verdicts
+        while (accepted - refused > 1) {
+            nrbf::ReadOptions options;
+            options.maxSlots = (refused + accepted) / 2;
+            (nrbf::Read(bytes, options).ok() ? accepted : refused) = options.maxSlots;
         }
-        EXPECT_EQ(layout.TryRead(bytes, options.maxSlots).has_value(), generic.ok()) << recipes << " recipes";
+        EXPECT_TRUE(layout.TryRead(bytes, accepted).has_value()) << c.name << ", under " << accepted;
+        EXPECT_FALSE(layout.TryRead(bytes, refused).has_value()) << c.name << ", under " << refused;
     }
 }
 

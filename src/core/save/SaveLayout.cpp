@@ -288,7 +288,8 @@ public:
             if (!Head(layout_.gameplay_, gameplayId) || !Int32(g.currentDay) || !Int32(g.currentLevel) || !Int32(g.totalXP))
                 return std::nullopt;
         }
-        if (!WithinSlotBound(recipeListId != 0, recipes, ingredientListId != 0, ingredients)) return std::nullopt;
+        if (!WithinSlotBound(recipeListId != 0, recipes, ingredientListId != 0, ingredients, customersId != 0, gameplayId != 0))
+            return std::nullopt;
 
         std::int32_t firstRecipeId = 0, firstIngredientId = 0;
         if (recipeArrayId && !Array(layout_.recipeElement_, recipeArrayId, recipes, next, firstRecipeId)) return std::nullopt;
@@ -407,8 +408,12 @@ private:
     }
 
     // The generic reader's bound on objects, members and array elements, counted as it counts.
-    bool WithinSlotBound(bool recipeList, std::size_t recipes, bool ingredientList, std::size_t ingredients) {
-        std::size_t slots = 1 + 8 + 1 + 2 + 1 + 3;  // root, customers, gameplay (counted even when absent: a safe excess)
+    // One slot per object plus one per member or array element.
+    bool WithinSlotBound(bool recipeList, std::size_t recipes, bool ingredientList, std::size_t ingredients, bool customers,
+                         bool gameplay) const {
+        std::size_t slots = 1 + 8;  // the root
+        if (customers) slots += 1 + 2;
+        if (gameplay) slots += 1 + 3;
         if (recipeList) slots += (1 + 3) + 1 + static_cast<std::size_t>(ListCapacity(recipes)) + recipes * (1 + 3);
         if (ingredientList) slots += (1 + 3) + 1 + static_cast<std::size_t>(ListCapacity(ingredients)) + ingredients * (1 + 2 + 1 + 1);
         return slots <= maxSlots_;
