@@ -1,0 +1,110 @@
+// Recordings of pointer events: the file round-trips every position exactly, bad files are refused
+// with the line at fault, events are fed to the frame that applied them, and the scene fingerprint
+// follows the scene files' contents.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "bot/InputRecording.h"
+#include "bot/SceneFingerprint.h"
+#include "support/support.h"
+
+namespace {
+
+using bot::Recording;
+using platform::PointerPhase;
+using platform::Vector2;
+
+TEST(Recording, TextRoundTripsEveryPositionExactly) {
+    Recording r;
+    r.seed = 18446744073709551615ull;
+    r.sceneFingerprint = "00ff00ff00ff00ff";
+    r.events = {{1, {PointerPhase::Down, Vector2(0.1f, 959.999f)}},
+                {1, {PointerPhase::Move, Vector2(1.0f / 3.0f, 2.0f / 3.0f)}},
+                {7, {PointerPhase::Up, Vector2(-0.0f, 123456.789f)}}};
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(Recording::FromText(r.ToText(), back, error)) << error;
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.sceneFingerprint, r.sceneFingerprint);
+    ASSERT_EQ(back.events.size(), r.events.size());
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        EXPECT_EQ(back.events[i].frame, r.events[i].frame);
+        EXPECT_EQ(back.events[i].event.phase, r.events[i].event.phase);
+        EXPECT_EQ(back.events[i].event.position, r.events[i].event.position);  // bit for bit
+    }
+}
+
+TEST(Recording, BadFilesAreRefusedNamingTheLine) {
+    const std::string head = "brewline-replay 1\nseed 3\nscenes abc\n";
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"replay 1\nseed 3\nscenes abc\n", "line 1"},
+        {"brewline-replay 1\nseed x\nscenes abc\n", "line 2"},
+        {"brewline-replay 1\nseed 3\n", "line 3"},
+        {head + "1 down 10 10\n2 tap 10 10\n", "line 5"},
+        {head + "1 down 10 ten\n", "line 4"},
+        {head + "5 down 10 10\n4 up 10 10\n", "line 5"},  // frames never go back
+        {head + "0 down 10 10\n", "line 4"},              // frames start at 1
+    };
+    for (const auto& c : cases) {
+        Recording r;
+        std::string error;
+        EXPECT_FALSE(Recording::FromText(c.text, r, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
+    testing_support::TempDir dir;
+    Recording r;
+    r.seed = 5;
+    r.sceneFingerprint = "feedfeedfeedfeed";
+    r.events = {{2, {PointerPhase::Down, Vector2(10, 20)}},
+                {2, {PointerPhase::Move, Vector2(30, 40)}},
+                {4, {PointerPhase::Up, Vector2(30, 40)}}};
+    std::ofstream(dir.File("run.rec")) << r.ToText();
+
+    bot::InputReplayer other;
+    std::string error;
+    EXPECT_FALSE(other.Load(dir.File("run.rec"), "0000000000000000", error));
+    EXPECT_NE(error.find("other scene data"), std::string::npos) << error;
+
+    bot::InputReplayer replayer;
+    ASSERT_TRUE(replayer.Load(dir.File("run.rec"), r.sceneFingerprint, error)) << error;
+    EXPECT_EQ(replayer.seed(), 5u);
+    platform::World world;
+    bot::InputRecorder recorder(5, r.sceneFingerprint);
+    for (int i = 0; i < 5; ++i) {
+        replayer.Feed(world);
+        world.Step(1.f / 60.f);
+        recorder.Capture(world);
+        if (world.frameCount() == 2) {
+            EXPECT_TRUE(world.input().GetMouseButtonDown(0));
+            EXPECT_EQ(world.input().mousePosition(), Vector2(30, 40));
+        }
+        if (world.frameCount() == 4) {
+            EXPECT_TRUE(world.input().GetMouseButtonUp(0));
+        }
+    }
+    EXPECT_TRUE(replayer.finished());
+    // What the frames applied, recorded again, is the recording itself.
+    EXPECT_EQ(recorder.recording().ToText(), r.ToText());
+}
+
+TEST(SceneFingerprint, FollowsTheJsonFilesOnly) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(bot::SceneFingerprint(dir.path()), "") << "a folder without scene files has none";
+    std::ofstream(dir.File("play.json")) << "{\"price\": 10}";
+    std::ofstream(dir.File("startup.json")) << "{}";
+    const std::string first = bot::SceneFingerprint(dir.path());
+    EXPECT_EQ(first.size(), 16u);
+    std::ofstream(dir.File("README.md")) << "notes";
+    EXPECT_EQ(bot::SceneFingerprint(dir.path()), first) << "other files do not count";
+    std::ofstream(dir.File("play.json")) << "{\"price\": 11}";
+    EXPECT_NE(bot::SceneFingerprint(dir.path()), first) << "a changed price is other scene data";
+}
+
+}  // namespace
