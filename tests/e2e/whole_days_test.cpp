@@ -55,34 +55,30 @@ void ExpectExperienceOfADay(int gained, int served, int perfect) {
     EXPECT_LE(gained, 5 * served + 5 * perfect);
 }
 
-class ThreeDays : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dirA_ = new TempDir;
-        dirB_ = new TempDir;
-        codeA_ = Brewline("--headless --bot --days 3 --seed 1 --data-dir '" + dirA_->path() + "' --report '" +
-                              dirA_->File("report.json") + "'",
-                          dirA_->File("run.log"));
-        codeB_ = Brewline("--headless --bot --days 3 --seed 1 --data-dir '" + dirB_->path() + "' --report '" +
-                              dirB_->File("report.json") + "'",
-                          dirB_->File("run.log"));
-    }
-    static void TearDownTestSuite() {
-        delete dirA_;
-        delete dirB_;
-    }
-    static TempDir* dirA_;
-    static TempDir* dirB_;
-    static int codeA_, codeB_;
+// ctest runs every test in a process of its own, so each run of the binary below belongs to exactly
+// one test: the expensive days are played once.
+struct BinaryRun {
+    TempDir dir;
+    int code = -1;
 };
-TempDir* ThreeDays::dirA_ = nullptr;
-TempDir* ThreeDays::dirB_ = nullptr;
-int ThreeDays::codeA_ = -1;
-int ThreeDays::codeB_ = -1;
 
-TEST_F(ThreeDays, EveryCustomerIsServedAndTheAccountAddsUp) {
-    ASSERT_EQ(codeA_, 0) << ReadText(dirA_->File("run.log"));
-    const json r = Report(dirA_->File("report.json"));
+void ExpectTheAccountAddsUp(const BinaryRun& a);
+
+TEST(ThreeDays, EveryCustomerIsServedTheAccountAddsUpAndTheSameSeedGivesTheSameReport) {
+    BinaryRun a, b;
+    for (BinaryRun* r : {&a, &b})
+        r->code = Brewline("--headless --bot --days 3 --seed 1 --data-dir '" + r->dir.path() + "' --report '" +
+                               r->dir.File("report.json") + "'",
+                           r->dir.File("run.log"));
+    ASSERT_EQ(a.code, 0) << ReadText(a.dir.File("run.log"));
+    ASSERT_EQ(b.code, 0) << ReadText(b.dir.File("run.log"));
+    ExpectTheAccountAddsUp(a);
+    EXPECT_EQ(Report(a.dir.File("report.json")).dump(2), Report(b.dir.File("report.json")).dump(2));
+    EXPECT_EQ(ReadText(a.dir.path() + "/loc_gd_v2.dat"), ReadText(b.dir.path() + "/loc_gd_v2.dat"));
+}
+
+void ExpectTheAccountAddsUp(const BinaryRun& a) {
+    const json r = Report(a.dir.File("report.json"));
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["daysFinished"], 3);
     ASSERT_EQ(r["days"].size(), 3u);
@@ -117,7 +113,7 @@ TEST_F(ThreeDays, EveryCustomerIsServedAndTheAccountAddsUp) {
     EXPECT_DOUBLE_EQ(r["money"].get<double>(), money);
 
     // The save written at the end holds what the report says.
-    const GameData saved = Saved(dirA_->path());
+    const GameData saved = Saved(a.dir.path());
     EXPECT_DOUBLE_EQ(saved.money, money);
     ASSERT_TRUE(saved.gameplayManagerData);
     EXPECT_EQ(saved.gameplayManagerData->currentDay, 3);
@@ -125,32 +121,33 @@ TEST_F(ThreeDays, EveryCustomerIsServedAndTheAccountAddsUp) {
     EXPECT_EQ(saved.gameplayManagerData->totalXP, experience);
 }
 
-TEST_F(ThreeDays, TheSameSeedGivesTheSameReport) {
-    ASSERT_EQ(codeA_, 0);
-    ASSERT_EQ(codeB_, 0) << ReadText(dirB_->File("run.log"));
-    EXPECT_EQ(Report(dirA_->File("report.json")).dump(2), Report(dirB_->File("report.json")).dump(2));
-    EXPECT_EQ(ReadText(dirA_->path() + "/loc_gd_v2.dat"), ReadText(dirB_->path() + "/loc_gd_v2.dat"));
-}
-
 // One recorded day, then: the same data folder goes on from a save changed in between (a player far
 // along), and the recording replayed in a fresh folder without the bot gives the same report.
-class RecordedDay : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        code_ = Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + dir_->path() + "' --report '" +
-                             dir_->File("day.json") + "' --record '" + dir_->File("day.rec") + "'",
-                         dir_->File("day.log"));
-    }
-    static void TearDownTestSuite() { delete dir_; }
-    static TempDir* dir_;
-    static int code_;
-};
-TempDir* RecordedDay::dir_ = nullptr;
-int RecordedDay::code_ = -1;
+void ExpectARestartContinuesFromTheSavedState();
+void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded);
+void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded);
 
-TEST_F(RecordedDay, ARestartContinuesFromTheSavedState) {
-    ASSERT_EQ(code_, 0) << ReadText(dir_->File("day.log"));
+TEST(RecordedDay, RestartAndReplay) {
+    BinaryRun day;
+    day.code = Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + day.dir.path() + "' --report '" +
+                            day.dir.File("day.json") + "' --record '" + day.dir.File("day.rec") + "'",
+                        day.dir.File("day.log"));
+    ASSERT_EQ(day.code, 0) << ReadText(day.dir.File("day.log"));
+    {
+        SCOPED_TRACE("a restart continues from the saved state");
+        ExpectARestartContinuesFromTheSavedState();
+    }
+    {
+        SCOPED_TRACE("the recorded day replayed without the bot gives the same report");
+        ExpectTheReplayGivesTheSameReport(day);
+    }
+    {
+        SCOPED_TRACE("a replay of other scene data is refused");
+        ExpectAReplayOfOtherSceneDataIsRefused(day);
+    }
+}
+
+void ExpectARestartContinuesFromTheSavedState() {
     TempDir data;
     ASSERT_EQ(Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + data.path() + "'", data.File("1.log")), 0);
     GameData far = Saved(data.path());
@@ -201,20 +198,18 @@ TEST_F(RecordedDay, ARestartContinuesFromTheSavedState) {
     }
 }
 
-TEST_F(RecordedDay, AReplayWithoutTheBotGivesTheSameReport) {
-    ASSERT_EQ(code_, 0) << ReadText(dir_->File("day.log"));
+void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded) {
     TempDir fresh;
-    ASSERT_EQ(Brewline("--headless --days 1 --replay '" + dir_->File("day.rec") + "' --data-dir '" + fresh.path() +
+    ASSERT_EQ(Brewline("--headless --days 1 --replay '" + recorded.dir.File("day.rec") + "' --data-dir '" + fresh.path() +
                            "' --report '" + fresh.File("replay.json") + "'",
                        fresh.File("replay.log")),
               0)
         << ReadText(fresh.File("replay.log"));
-    EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), Report(dir_->File("day.json")).dump(2));
+    EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), Report(recorded.dir.File("day.json")).dump(2));
 }
 
-TEST_F(RecordedDay, AReplayOfOtherSceneDataIsRefused) {
-    ASSERT_EQ(code_, 0);
-    std::string text = ReadText(dir_->File("day.rec"));
+void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded) {
+    std::string text = ReadText(recorded.dir.File("day.rec"));
     const size_t at = text.find("scenes ");
     ASSERT_NE(at, std::string::npos);
     text.replace(at + 7, 16, "0123456789abcdef");
