@@ -23,11 +23,12 @@ public:
     virtual void OnEnable() {}
     /// First frame: once, before the first Update of the component.
     virtual void Start() {}
-    virtual void Update() {}
+    // The base versions note that the class has no such hook, so the frame skips it from then on.
+    virtual void Update() { hasUpdate_ = false; }
     /// After every component's Update and the frame tasks.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     /// Every physics step (0.02 s).
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { hasFixedUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -43,7 +44,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // defined in GameObject.h
 
     /// Runs a task on this component's own runner: it dies when the object is deactivated or destroyed.
     TaskHandle StartCoroutine(Task task);
@@ -63,6 +64,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool hasUpdate_ = true, hasLateUpdate_ = true, hasFixedUpdate_ = true;
+    bool startQueued_ = false;
     TaskRunner runner_;
 };
 

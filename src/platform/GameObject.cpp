@@ -25,10 +25,10 @@ void GameObject::SetLayerRecursively(int layer) {
     for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchyActive() {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    for (Transform* c : transform_.children()) c->gameObject().RefreshHierarchyActive();
 }
 
 namespace {
@@ -43,6 +43,8 @@ void GameObject::SetActive(bool active) {
     std::vector<std::pair<GameObject*, bool>> before;
     CollectSubtree(*this, before);
     activeSelf_ = active;
+    RefreshHierarchyActive();
+    world_.NoteStructureChange();
     std::vector<Ref<Component>> changed;
     std::vector<bool> nowActive;
     for (auto& [o, was] : before) {
@@ -83,7 +85,10 @@ void GameObject::RemoveComponentImmediate(Component* component) {
     }
 }
 
-void GameObject::OnParentChanged() {}
+void GameObject::OnParentChanged() {
+    RefreshHierarchyActive();
+    world_.NoteStructureChange();
+}
 
 // ---- Component ----
 
@@ -100,6 +105,7 @@ std::string Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->world().NoteStructureChange();  // a waiting first frame may run now
     if (!owner_ || destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -110,13 +116,11 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return owner_ && !destroyed_ && enabled_ && owner_->activeInHierarchy();
-}
 
 TaskHandle Component::StartCoroutine(Task task) {
     // An inactive object cannot run tasks of its own.
     if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return {};
+    owner_->world().NoteStructureChange();  // this component now has tasks to step each frame
     return runner_.Start(std::move(task).Anchor(this));
 }
 

@@ -29,8 +29,8 @@ public:
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    /// True when this object and all its ancestors are active.
-    bool activeInHierarchy() const;
+    /// True when this object and all its ancestors are active (kept up to date, cheap to read).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     /// Adds a component. Its Awake (and OnEnable) run at once when the object is active, except
@@ -94,7 +94,8 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();
-    void PropagateActive(bool wasActive);
+    /// Recomputes the cached hierarchy flag of this object and its descendants.
+    void RefreshHierarchyActive();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -108,10 +109,15 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool survivesLoad_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     uint64_t creationIndex_ = 0;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return owner_ && !destroyed_ && enabled_ && owner_->activeInHierarchy();
+}
 
 }  // namespace platform

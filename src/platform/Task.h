@@ -126,6 +126,7 @@ public:
     /// Runs the next step of every task whose wait is over. Called once a frame by the world.
     void Tick();
     int Count() const;
+    bool Empty() const { return entries_.empty(); }
 
 private:
     struct Entry {

@@ -62,6 +62,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     o->creationIndex_ = nextCreationIndex_++;
     GameObject* raw = o.get();
     objects_.push_back(std::move(o));
+    NoteStructureChange();
     if (parent) raw->transform().SetParent(parent, false);
     return raw;
 }
@@ -69,6 +70,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::OnComponentAdded(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
     components_.push_back(c);
+    NoteStructureChange();
     if (!c->owner_->activeInHierarchy()) return;
     if (buildDepth_ > 0)
         pendingAwake_.push_back(c);
@@ -81,6 +83,10 @@ void World::ActivateComponent(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
+        if (ref && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.emplace_back(c);
+        }
     }
     if (!ref || !c->owner_->activeInHierarchy() || !c->enabled_ || c->enabledCalled_) return;
     c->enabledCalled_ = true;
@@ -110,6 +116,7 @@ void World::EndBuild() {
 void World::DestroyComponentNow(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    NoteStructureChange();
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -146,6 +153,7 @@ void World::DestroyNow(GameObject* o) {
         subtree.emplace_back(g);
         for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
     }
+    NoteStructureChange();
     for (auto& r : subtree) {
         GameObject* g = r.Get();
         if (!g || g->destroyed_) continue;
@@ -175,7 +183,7 @@ void World::RunDeferredDestroys() {
     destroyQueue_.clear();
     for (auto& r : objs)
         if (GameObject* g = r.Get()) DestroyNow(g);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    CompactComponents();
     graveyard_.clear();
 }
 
@@ -238,7 +246,7 @@ void World::PerformLoad(int index) {
         if (!o->transform().parent() && !o->survivesLoad_) roots.emplace_back(o.get());
     for (auto& r : roots)
         if (GameObject* g = r.Get()) DestroyNow(g);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    CompactComponents();
     activeScene_ = index;
     ++sceneLoads_;
     BeginBuild();
@@ -272,13 +280,68 @@ void World::ForEachLiveComponent(F&& f) {
     }
 }
 
+void World::CompactComponents() {
+    const size_t before = components_.size();
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (components_.size() != before) NoteStructureChange();  // the hook lists hold indices
+}
+
+void World::RefreshHookLists() {
+    if (hookListsVersion_ == structureVersion_) return;
+    for (auto& list : hookLists_) list.clear();
+    for (uint32_t i = 0; i < components_.size(); ++i) {
+        const Component* c = components_[i];
+        if (!c || c->destroyed_) continue;
+        if (c->started_ && c->hasUpdate_) hookLists_[kUpdate].push_back(i);
+        if (c->started_ && c->hasLateUpdate_) hookLists_[kLateUpdate].push_back(i);
+        if (c->started_ && c->hasFixedUpdate_) hookLists_[kFixedUpdate].push_back(i);
+        if (!c->runner_.Empty()) hookLists_[kRunner].push_back(i);
+    }
+    hookListsVersion_ = structureVersion_;
+}
+
+template <class F>
+void World::ForEachWithHook(Hook hook, F&& f) {
+    RefreshHookLists();
+    const std::vector<uint32_t> list = hookLists_[hook];  // a hook may change the structure
+    for (uint32_t i : list) {
+        if (i >= components_.size()) continue;
+        Component* c = components_[i];
+        if (c && !c->destroyed_) f(c);
+    }
+}
+
 void World::RunStarts() {
-    ForEachLiveComponent([](Component* c) {
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
+    // A waiting component can only start after a change of objects, components or activity.
+    if (startQueue_.empty() || startsVersion_ == structureVersion_) return;
+    const uint64_t seen = structureVersion_;
+    // First frames run in creation order; those whose object is inactive wait in the queue.
+    std::vector<Ref<Component>> queue = std::move(startQueue_);
+    startQueue_.clear();
+    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        const Component* x = a.Get();
+        const Component* y = b.Get();
+        return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
     });
+    std::vector<Ref<Component>> waiting;
+    bool ranAny = false;
+    for (auto& r : queue) {
+        Component* c = r.Get();
+        if (!c || c->destroyed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting.push_back(r);
+            continue;
+        }
+        c->started_ = true;
+        ranAny = true;
+        c->Start();
+    }
+    // Components queued by the Start calls above go after the ones still waiting.
+    const bool queuedMore = !startQueue_.empty();
+    waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
+    startQueue_ = std::move(waiting);
+    if (ranAny) NoteStructureChange();  // the started components join the per-frame hook lists
+    startsVersion_ = (ranAny || queuedMore) ? ~0ull : seen;
 }
 
 void World::Step(float dt) {
@@ -304,8 +367,8 @@ void World::Step(float dt) {
         inFixedStep_ = true;
         const float frameDelta = deltaTime_;
         deltaTime_ = kFixedDeltaTime;
-        ForEachLiveComponent([](Component* c) {
-            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        ForEachWithHook(kFixedUpdate, [](Component* c) {
+            if (c->hasFixedUpdate_ && c->isActiveAndEnabled()) c->FixedUpdate();
         });
         for (WorldSystem* s : systemOrder_) s->OnFixedStep(kFixedDeltaTime);
         deltaTime_ = frameDelta;
@@ -313,15 +376,15 @@ void World::Step(float dt) {
     }
 
     RunStarts();
-    ForEachLiveComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    ForEachWithHook(kUpdate, [](Component* c) {
+        if (c->hasUpdate_ && c->isActiveAndEnabled()) c->Update();
     });
     scheduler_.Tick();
-    ForEachLiveComponent([](Component* c) {
-        if (c->owner_->activeInHierarchy()) c->runner_.Tick();
+    ForEachWithHook(kRunner, [](Component* c) {
+        if (!c->runner_.Empty() && c->owner_->activeInHierarchy()) c->runner_.Tick();
     });
-    ForEachLiveComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    ForEachWithHook(kLateUpdate, [](Component* c) {
+        if (c->hasLateUpdate_ && c->isActiveAndEnabled()) c->LateUpdate();
     });
     for (WorldSystem* s : systemOrder_) s->OnLateFrame(dt);
     RunDeferredDestroys();

@@ -104,23 +104,23 @@ public:
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
+    /// The first component of class T in creation order (on an active object unless asked).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
-        return nullptr;
+        const auto& found = Cached<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
+    /// Every component of class T in creation order (on active objects unless asked).
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const auto& found = Cached<T>(includeInactive);
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        out.reserve(found.size());
+        for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
+    /// Marks the set of live, active components as changed (drops the lookups' cache).
+    void NoteStructureChange() { ++structureVersion_; }
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
 
@@ -190,6 +190,47 @@ private:
     void PerformLoad(int index);
     template <class F>
     void ForEachLiveComponent(F&& f);
+    // The components that take each per-frame hook, as indices into components_ (stable until the
+    // list is compacted, which is a structure change), rebuilt after every structure change.
+    enum Hook { kUpdate, kLateUpdate, kFixedUpdate, kRunner, kHookCount };
+    template <class F>
+    void ForEachWithHook(Hook hook, F&& f);
+    void RefreshHookLists();
+    void CompactComponents();
+    std::vector<uint32_t> hookLists_[kHookCount];
+    uint64_t hookListsVersion_ = ~0ull;
+    uint64_t startsVersion_ = ~0ull;
+    // Lookups by class are cached until the next change of objects, components or activity.
+    struct LookupCache {
+        uint64_t version = ~0ull;
+        std::vector<void*> items;  // T* of the class the entry is for
+    };
+    static size_t NextLookupSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t LookupSlot() {
+        static const size_t slot = NextLookupSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<void*>& Cached(bool includeInactive) const {
+        const size_t index = LookupSlot<T>() * 2 + (includeInactive ? 1 : 0);
+        if (lookups_.size() <= index) lookups_.resize(index + 1);
+        LookupCache& entry = lookups_[index];
+        if (entry.version != structureVersion_) {
+            entry.items.clear();
+            for (auto& o : objects_) {
+                if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+                for (T* t : o->GetComponents<T>()) entry.items.push_back(t);
+            }
+            entry.version = structureVersion_;
+        }
+        return entry.items;
+    }
+    mutable std::vector<LookupCache> lookups_;
+    uint64_t structureVersion_ = 0;
 
     static World* current_;
     double time_ = 0;
@@ -209,6 +250,7 @@ private:
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;
     std::vector<Component*> pendingAwake_;
+    std::vector<Ref<Component>> startQueue_;  // awoken, first frame still to come
     std::vector<std::unique_ptr<Component>> graveyard_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
