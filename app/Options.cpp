@@ -37,7 +37,7 @@ std::string HelpText() {
            "\n"
            "  --headless             run without a window at a fixed 1/60 s frame, as fast as the machine allows\n"
            "  --seconds S            headless: stop after S seconds of game time (default without --days: 60)\n"
-           "  --days N               headless: stop after N finished days\n"
+           "  --days N               stop after N finished days (headless, or in the window)\n"
            "  --bot                  the built-in player plays, through the pointer like a person\n"
            "  --seed N               seed of the random source (a headless run repeats exactly for a seed)\n"
            "  --data-dir DIR         folder of the settings, save file and analytics queue (also BREWLINE_DATA_DIR)\n"
@@ -129,8 +129,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = std::string(o.frames ? "--frames" : "--size") + " only goes with --screenshot FILE";
         return r;
     }
-    if ((o.seconds || o.days) && !o.headless) {
-        r.error = std::string(o.seconds ? "--seconds" : "--days") + " only goes with --headless";
+    if (o.seconds && !o.headless) {
+        r.error = "--seconds only goes with --headless";
         return r;
     }
     if (!o.record.empty() && !o.replay.empty()) {

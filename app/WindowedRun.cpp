@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "bot/RunInputs.h"
+#include "core/GameManager.h"
 #include "platform/DataFolder.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
@@ -58,8 +59,25 @@ int RunWindowedGame(const Options& options) {
     }
     // A recorded or replayed run steps 1/60 s per frame, so that it repeats exactly.
     if (!options.record.empty() || !options.replay.empty()) run.fixedStep = true;
-    run.beforeFrame = [&inputs](platform::World& w) {
+    // The bot's presses, drags and releases travel through the window system as mouse events, the
+    // way a player's mouse does.
+    run.scriptThroughWindow = options.bot;
+    platform::Ref<GameManager> day;
+    bool dayCounted = false;
+    int daysFinished = 0;
+    run.beforeFrame = [&](platform::World& w) {
         inputs.AfterFrame(w);  // the frame before this one (nothing is recorded twice)
+        // --days N: stop once N days have reached the finished panel.
+        GameManager* flow = w.FindObjectOfType<GameManager>();
+        if (flow != day.Get()) {
+            day = flow;
+            dayCounted = false;
+        }
+        if (flow && flow->gameState == GameState::GameFinished && !dayCounted) {
+            dayCounted = true;
+            ++daysFinished;
+        }
+        if (options.days && daysFinished >= *options.days) return false;
         inputs.BeforeFrame(w);
         return true;
     };
