@@ -1,5 +1,5 @@
 // Pictures of a day that the built-in player plays, taken at the moments a reviewer wants to see:
-// a cup mid-pour, money decks in flight and the finished panel. Frames
+// a cup mid-pour, the coffee machine brewing, money decks in flight and the finished panel. Frames
 // are drawn only near those moments, so the day runs at game speed in between.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
 #include "economy/MoneyDeckController.h"
+#include "machines/CoffeeMachine.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -182,4 +183,20 @@ TEST_F(PlayedDay, TheDayEndsOnTheFinishedPanel) {
             return true;
         });
     EXPECT_TRUE(seen) << "the day did not finish";
+}
+
+TEST_F(PlayedDay, TheCoffeeMachineBrewsInItsView) {
+    const bool seen = PlayUntil(
+        "coffee_machine_brewing.png",
+        [&](World& w) {
+            auto* m = w.FindObjectOfType<CoffeeMachine>();
+            return m && (m->isBrewing || m->isMakingCoffee);
+        },
+        [&](World& w, const Frame& f) {
+            auto* m = w.FindObjectOfType<CoffeeMachine>();
+            const Vector2 at = ToScreen(m->transform().position() + Vector3(0, 0.4f, 0));
+            EXPECT_GT(f.Variety(Rect{at.x - 40, at.y - 40, 80, 80}), 3) << "the machine is drawn where it stands";
+            return true;
+        });
+    EXPECT_TRUE(seen) << "the player never brewed";
 }
