@@ -11,6 +11,7 @@
 #include "ingredients/IngredientManager.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "core/LinkTable.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
 #include "ui/MenuManager.h"
@@ -35,18 +36,9 @@ T* InScene() {
     return T::instance();
 }
 
-Links& Current() {
-    static Links table = DefaultLinks();
-    return table;
-}
-const bool resetHook = (platform::World::AddRunResetHook([] { Current() = DefaultLinks(); }), true);
-
 }  // namespace
 
-Links& links() {
-    (void)resetHook;
-    return Current();
-}
+Links& links() { return LinkTable<Links, &DefaultLinks>(); }
 
 Links DefaultLinks() {
     Links l;

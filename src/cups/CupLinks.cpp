@@ -4,26 +4,14 @@
 
 #include "cups/CupController.h"
 #include "effects/EffectsManager.h"
+#include "core/LinkTable.h"
 #include "platform/World.h"
 
 #include "customers/CustomerManager.h"
 #include "ui/MenuManager.h"
 
 namespace cup_links {
-namespace {
-
-Links& Current() {
-    static Links table = DefaultLinks();
-    return table;
-}
-const bool resetHook = (platform::World::AddRunResetHook([] { Current() = DefaultLinks(); }), true);
-
-}  // namespace
-
-Links& links() {
-    (void)resetHook;
-    return Current();
-}
+Links& links() { return LinkTable<Links, &DefaultLinks>(); }
 
 Links DefaultLinks() {
     Links l;

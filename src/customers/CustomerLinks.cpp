@@ -3,25 +3,13 @@
 
 #include "core/GameplayManager.h"
 #include "cups/CupControllerManager.h"
+#include "core/LinkTable.h"
 #include "platform/World.h"
 #include "recipes/Recipe.h"
 #include "ui/MenuManager.h"
 
 namespace customer_links {
-namespace {
-
-Links& Current() {
-    static Links table = DefaultLinks();
-    return table;
-}
-const bool resetHook = (platform::World::AddRunResetHook([] { Current() = DefaultLinks(); }), true);
-
-}  // namespace
-
-Links& links() {
-    (void)resetHook;
-    return Current();
-}
+Links& links() { return LinkTable<Links, &DefaultLinks>(); }
 
 Links DefaultLinks() {
     Links l;
