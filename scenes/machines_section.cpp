@@ -58,12 +58,7 @@ void ReadPieces(SceneContext& ctx, const SceneNode& section) {
 
 GameObject* Widget(World& world, const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                    Vector2 size) {
-    GameObject* go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->SetAnchors(anchor, anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return go;
+    return CreateWidget(world, name, parent, anchor, anchor, position, size);
 }
 
 GameObject* Look(World& world, const std::string& name, GameObject* button, Vector2 size, Color plate,

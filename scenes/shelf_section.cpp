@@ -18,21 +18,6 @@ using platform::Vector2;
 
 namespace {
 
-GameObject* Widget(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchorMin,
-                   Vector2 anchorMax, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return go;
-}
-
-GameObject* Stretched(platform::World& world, const std::string& name, GameObject* parent) {
-    return Widget(world, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-}
-
 platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite, bool raycast) {
     auto* image = go->AddComponent<platform::Image>();
     image->color = color;
@@ -50,10 +35,10 @@ platform::Template ShelfButtonTemplate(const ShelfDesign& design) {
                 rect->SetSizeDelta({design.buttonSize, design.buttonSize});
                 AddImage(button, design.buttonColor, "rounded_button", true);  // takes the presses
                 auto* handler = button->AddComponent<IngredientUIHandler>();
-                GameObject* icon = Widget(world, "Icon", button, {0.5f, 0.5f}, {0.5f, 0.5f},
+                GameObject* icon = platform::CreateWidget(world, "Icon", button, {0.5f, 0.5f}, {0.5f, 0.5f},
                                           {0, design.buttonSize * 0.08f}, {design.iconSize, design.iconSize});
                 handler->iconeImage = AddImage(icon, {1, 1, 1, 1}, "", false);
-                GameObject* amount = Widget(world, "Amount", button, {1, 0}, {1, 0}, {-4, 2},
+                GameObject* amount = platform::CreateWidget(world, "Amount", button, {1, 0}, {1, 0}, {-4, 2},
                                             {design.buttonSize * 0.6f, design.amountFontSize + 4}, {1, 0});
                 auto* text = amount->AddComponent<platform::Text>();
                 text->fontSize = design.amountFontSize;
@@ -100,18 +85,18 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     out.canvas = canvas;
 
     // The strip keeps clear of notches and rounded corners.
-    GameObject* safe = Stretched(world, "ShelfSafeArea", root);
+    GameObject* safe = platform::CreateStretchedWidget(world, "ShelfSafeArea", root);
     safe->AddComponent<SafeArea>();
-    GameObject* bar = Widget(world, "ShelfBar", safe, {0, 0}, {1, 0}, {0, design.bottomMargin},
+    GameObject* bar = platform::CreateWidget(world, "ShelfBar", safe, {0, 0}, {1, 0}, {0, design.bottomMargin},
                              {0, design.barHeight}, {0.5f, 0});
     AddImage(bar, design.barColor, "rounded_panel", false);
     out.bar = bar;
-    out.row = Stretched(world, "ShelfRow", bar);
+    out.row = platform::CreateStretchedWidget(world, "ShelfRow", bar);
 
     // Drawn over the shelf: the drag images, then the flying icons.
-    GameObject* dragImages = Stretched(world, "DragImages", root);
+    GameObject* dragImages = platform::CreateStretchedWidget(world, "DragImages", root);
     out.dragImageHolder = dragImages;
-    GameObject* icons = Stretched(world, "FlyingIcons", root);
+    GameObject* icons = platform::CreateStretchedWidget(world, "FlyingIcons", root);
     auto* pool = icons->AddComponent<SpriteObjectPool>();
     pool->spriteTemplate = FlyingIconTemplate(design);
     pool->initialPoolSize = design.initialPoolSize;

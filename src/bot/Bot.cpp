@@ -302,22 +302,7 @@ bool Bot::HandOver(Job& job) {
 
     const platform::Ref<CupController> cupRef(cup);
     const platform::Ref<CupHolder> holderRef(serving);
-    Drag([cupRef]() -> std::optional<Vector2> {
-             const CupController* c = cupRef.Get();
-             if (!c) return std::nullopt;
-             return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
-         },
-         [holderRef]() -> std::optional<Vector2> {
-             const CupHolder* h = holderRef.Get();
-             if (!h) return std::nullopt;
-             return ScreenOf(h->transform().position());
-         },
-         [cupRef, holderRef] {
-             const CupController* c = cupRef.Get();
-             const CupHolder* h = holderRef.Get();
-             return c && h && NearXZ(c->transform().position(), h->transform().position());
-         },
-         kCupHoldFrames,
+    return MoveCup(*cup, *serving,
          [this, cupRef, holderRef, line = job.line, recipeRef = job.recipe, complete = job.complete] {
              const CupController* c = cupRef.Get();
              if (!c || c->currCupHolder.Get() != holderRef.Get()) return;  // glided back: tried again later
@@ -332,7 +317,6 @@ bool Bot::HandOver(Job& job) {
              for (Job& j : jobs_)
                  if (j.cup == cupRef && j.line == line) j.line = -1;  // done
          });
-    return true;
 }
 
 bool Bot::AddNext(Job& job) {
@@ -443,7 +427,7 @@ bool Bot::PrepareCup(Job& job) {
     return working && MoveCup(*cup, *working);
 }
 
-bool Bot::MoveCup(CupController& cup, CupHolder& holder) {
+bool Bot::MoveCup(CupController& cup, CupHolder& holder, std::function<void()> done) {
     const platform::Ref<CupController> cupRef(&cup);
     const platform::Ref<CupHolder> holderRef(&holder);
     Drag([cupRef]() -> std::optional<Vector2> {
@@ -461,7 +445,7 @@ bool Bot::MoveCup(CupController& cup, CupHolder& holder) {
              const CupHolder* h = holderRef.Get();
              return c && h && NearXZ(c->transform().position(), h->transform().position());
          },
-         kCupHoldFrames, {});
+         kCupHoldFrames, std::move(done));
     return true;
 }
 

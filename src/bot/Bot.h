@@ -84,7 +84,8 @@ private:
     bool HandOver(Job& job);
     bool AddNext(Job& job);
     bool PrepareCup(Job& job);
-    bool MoveCup(CupController& cup, CupHolder& holder);  // a drag onto that holder
+    /// A drag of the cup onto that holder; `done` runs when the gesture ends.
+    bool MoveCup(CupController& cup, CupHolder& holder, std::function<void()> done = {});
     void TakeNewOrders();
     std::vector<IngredientType> PlanFor(const Recipe& recipe) const;
     /// Starts making one unit of a machine's product (view, raw ingredient onto the machine, its

@@ -391,4 +391,19 @@ void UiSystem::PointerUp(Vector2 p) {
     pressHit_ = nullptr;
 }
 
+GameObject* CreateWidget(World& world, const std::string& name, GameObject* parent, Vector2 anchorMin,
+                         Vector2 anchorMax, Vector2 position, Vector2 size, Vector2 pivot) {
+    GameObject* go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return go;
+}
+
+GameObject* CreateStretchedWidget(World& world, const std::string& name, GameObject* parent) {
+    return CreateWidget(world, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
 }  // namespace platform

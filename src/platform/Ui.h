@@ -290,6 +290,13 @@ private:
     int screenW_ = 0, screenH_ = 0;
 };
 
+/// A new widget object under `parent` (nullptr for a root): its anchors, anchored position, size
+/// and pivot.
+GameObject* CreateWidget(World& world, const std::string& name, GameObject* parent, Vector2 anchorMin,
+                         Vector2 anchorMax, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+/// A widget that fills its parent's rectangle (a panel).
+GameObject* CreateStretchedWidget(World& world, const std::string& name, GameObject* parent);
+
 struct RectTransformUtility {
     /// The point of `rect`'s local space (relative to its pivot) under a screen point. `camera` is
     /// nullptr for screen-space widgets; for others the pointer ray meets the rectangle's plane.

@@ -20,23 +20,6 @@ const Color kButtonColor{0.86f, 0.45f, 0.2f, 1};
 const Color kInk{0.18f, 0.12f, 0.08f, 1};
 const Color kWhite{1, 1, 1, 1};
 
-/// A widget object under `parent`: anchors, pivot, anchored position and size.
-GameObject* Widget(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchorMin,
-                   Vector2 anchorMax, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return go;
-}
-
-/// A full-size child of `parent` (a panel).
-GameObject* Stretched(platform::World& world, const std::string& name, GameObject* parent) {
-    return Widget(world, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-}
-
 platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite = "", bool raycast = false) {
     auto* image = go->AddComponent<platform::Image>();
     image->color = color;
@@ -59,7 +42,7 @@ platform::Text* AddText(GameObject* go, const std::string& text, float fontSize,
 platform::Text* Label(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
                       Vector2 position, Vector2 size, const std::string& text, float fontSize, Color color = kInk,
                       platform::TextAlignment alignment = platform::TextAlignment::Center, bool bold = false) {
-    GameObject* go = Widget(world, name, parent, anchor, anchor, position, size);
+    GameObject* go = platform::CreateWidget(world, name, parent, anchor, anchor, position, size);
     return AddText(go, text, fontSize, color, alignment, bold);
 }
 
@@ -67,11 +50,11 @@ platform::Text* Label(platform::World& world, const std::string& name, GameObjec
 platform::Button* MakeButton(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
                              Vector2 position, Vector2 size, const std::string& caption,
                              std::function<void()> onClick) {
-    GameObject* go = Widget(world, name, parent, anchor, anchor, position, size);
+    GameObject* go = platform::CreateWidget(world, name, parent, anchor, anchor, position, size);
     AddImage(go, kButtonColor, "rounded", true);
     auto* button = go->AddComponent<platform::Button>();
     button->onClick.AddListener(std::move(onClick));
-    GameObject* text = Stretched(world, name + "Caption", go);
+    GameObject* text = platform::CreateStretchedWidget(world, name + "Caption", go);
     AddText(text, caption, size.y * 0.45f, kWhite, platform::TextAlignment::Center, true);
     return button;
 }
@@ -84,9 +67,9 @@ platform::Template RecipeIngredientRowTemplate() {
                 auto* rect = row->AddComponent<RectTransform>();
                 rect->SetSizeDelta({110, 36});
                 auto* ui = row->AddComponent<RecipeIngredientUI>();
-                GameObject* icon = Widget(world, "Icon", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {32, 32});
+                GameObject* icon = platform::CreateWidget(world, "Icon", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {32, 32});
                 ui->iconImage = AddImage(icon, kWhite);
-                GameObject* name = Widget(world, "Name", row, {0, 0.5f}, {0, 0.5f}, {40, 0}, {70, 32}, {0, 0.5f});
+                GameObject* name = platform::CreateWidget(world, "Name", row, {0, 0.5f}, {0, 0.5f}, {40, 0}, {70, 32}, {0, 0.5f});
                 ui->ingredientNameText = AddText(name, "", 16, kInk, platform::TextAlignment::Left);
                 return row;
             }};
@@ -99,18 +82,18 @@ platform::Template RecipeCardTemplate() {
                 rect->SetSizeDelta({460, 190});
                 AddImage(card, kCardColor, "rounded");
                 auto* ui = card->AddComponent<RecipeUI>();
-                GameObject* icon = Widget(world, "Icon", card, {0, 1}, {0, 1}, {70, -70}, {110, 110});
+                GameObject* icon = platform::CreateWidget(world, "Icon", card, {0, 1}, {0, 1}, {70, -70}, {110, 110});
                 ui->iconImage = AddImage(icon, kWhite);
-                GameObject* name = Widget(world, "Name", card, {0, 1}, {0, 1}, {140, -30}, {300, 40}, {0, 0.5f});
+                GameObject* name = platform::CreateWidget(world, "Name", card, {0, 1}, {0, 1}, {140, -30}, {300, 40}, {0, 0.5f});
                 ui->recipeNameText = AddText(name, "", 28, kInk, platform::TextAlignment::Left, true);
                 GameObject* description =
-                    Widget(world, "Description", card, {0, 1}, {0, 1}, {140, -66}, {305, 24}, {0, 0.5f});
+                    platform::CreateWidget(world, "Description", card, {0, 1}, {0, 1}, {140, -66}, {305, 24}, {0, 0.5f});
                 ui->recipeDescriptionText = AddText(description, "", 17, kInk, platform::TextAlignment::Left);
                 GameObject* more =
-                    Widget(world, "DescriptionMore", card, {0, 1}, {0, 1}, {140, -90}, {305, 24}, {0, 0.5f});
+                    platform::CreateWidget(world, "DescriptionMore", card, {0, 1}, {0, 1}, {140, -90}, {305, 24}, {0, 0.5f});
                 ui->recipeDescriptionSecondLine = AddText(more, "", 17, kInk, platform::TextAlignment::Left);
                 // Rows side by side under the text, four per card width.
-                GameObject* rows = Widget(world, "Ingredients", card, {0, 0}, {0, 0}, {140, 20}, {300, 60}, {0, 0});
+                GameObject* rows = platform::CreateWidget(world, "Ingredients", card, {0, 0}, {0, 0}, {140, 20}, {300, 60}, {0, 0});
                 ui->ingredientsContainer = rows;
                 ui->recipeIngredientTemplate = RecipeIngredientRowTemplate();
                 return card;
@@ -132,11 +115,11 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
         };
     };
 
-    GameObject* safe = Stretched(world, "SafeArea", root);
+    GameObject* safe = platform::CreateStretchedWidget(world, "SafeArea", root);
     safe->AddComponent<SafeArea>();
 
     // ---- menu ----
-    GameObject* menuPanel = Stretched(world, "MenuPanel", safe);
+    GameObject* menuPanel = platform::CreateStretchedWidget(world, "MenuPanel", safe);
     AddImage(menuPanel, kPanelShade, "", true);  // full-screen panels take the taps meant for the counter
     Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, layout.title, 72, kWhite,
           platform::TextAlignment::Center, true);
@@ -146,22 +129,22 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     menu->menuPanel = menuPanel;
 
     // ---- play HUD ----
-    GameObject* hud = Stretched(world, "GamePlayPanel", safe);
+    GameObject* hud = platform::CreateStretchedWidget(world, "GamePlayPanel", safe);
     menu->gamePlayPanel = hud;
     // A shaded strip keeps the top displays legible over the bright back wall.
-    GameObject* strip = Widget(world, "HudStrip", hud, {0, 1}, {1, 1}, {0, 0}, {0, 128}, {0.5f, 1});
+    GameObject* strip = platform::CreateWidget(world, "HudStrip", hud, {0, 1}, {1, 1}, {0, 0}, {0, 128}, {0.5f, 1});
     AddImage(strip, {0.08f, 0.06f, 0.05f, 0.45f});
-    GameObject* moneyBack = Widget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {85, -38}, {150, 52});
+    GameObject* moneyBack = platform::CreateWidget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {85, -38}, {150, 52});
     AddImage(moneyBack, kPanelShade, "rounded");
-    GameObject* moneyIcon = Widget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {36, -38}, {40, 26});
+    GameObject* moneyIcon = platform::CreateWidget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {36, -38}, {40, 26});
     AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, layout.moneyIcon);
     menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();
     menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {112, -38}, {90, 44}, "0", 28, kWhite,
                             platform::TextAlignment::Left, true);
 
-    GameObject* xp = Widget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {20, -34}, {164, 20});
+    GameObject* xp = platform::CreateWidget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {20, -34}, {164, 20});
     AddImage(xp, kPanelShade, "rounded");
-    GameObject* fill = Widget(world, "Fill", xp, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
+    GameObject* fill = platform::CreateWidget(world, "Fill", xp, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
     AddImage(fill, {0.98f, 0.78f, 0.2f, 1}, "rounded");
     auto* slider = xp->AddComponent<platform::Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
@@ -174,9 +157,9 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
 
     menu->dayText = Label(world, "DayText", hud, {1, 1}, {-62, -30}, {110, 34}, "Day: 0", 24, kWhite,
                           platform::TextAlignment::Center, true);
-    GameObject* dial = Widget(world, "DayDial", hud, {1, 1}, {1, 1}, {-62, -82}, {50, 50});
+    GameObject* dial = platform::CreateWidget(world, "DayDial", hud, {1, 1}, {1, 1}, {-62, -82}, {50, 50});
     AddImage(dial, {0.98f, 0.86f, 0.5f, 1}, "dial-circle");
-    GameObject* cursor = Widget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5, 22}, {0.5f, 0});
+    GameObject* cursor = platform::CreateWidget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5, 22}, {0.5f, 0});
     AddImage(cursor, kInk);
     menu->dayCursor = cursor->GetComponent<RectTransform>();
     menu->morningCursorRotation = layout.morningCursorRotation;
@@ -189,7 +172,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                       });
 
     // ---- day over ----
-    GameObject* gameOver = Stretched(world, "GameOverPanel", safe);
+    GameObject* gameOver = platform::CreateStretchedWidget(world, "GameOverPanel", safe);
     AddImage(gameOver, kPanelShade, "", true);
     Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, layout.gameOverTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
@@ -198,7 +181,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     menu->gameOverPanel = gameOver;
 
     // ---- day finished ----
-    GameObject* finished = Stretched(world, "GameFinishedPanel", safe);
+    GameObject* finished = platform::CreateStretchedWidget(world, "GameFinishedPanel", safe);
     AddImage(finished, kPanelShade, "", true);
     Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, layout.finishedTitle, 56, kWhite,
           platform::TextAlignment::Center, true);
@@ -209,13 +192,13 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     menu->gameFinishedPanel = finished;
 
     // ---- recipe book ----
-    GameObject* book = Stretched(world, "RecipePanel", safe);
+    GameObject* book = platform::CreateStretchedWidget(world, "RecipePanel", safe);
     AddImage(book, kPanelShade, "", true);  // takes the taps meant for the counter behind it
     Label(world, "Title", book, {0.5f, 1}, {0, -60}, {480, 60}, layout.recipesCaption, 44, kWhite,
           platform::TextAlignment::Center, true);
-    GameObject* view = Widget(world, "Scroll", book, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {480, 720});
+    GameObject* view = platform::CreateWidget(world, "Scroll", book, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {480, 720});
     AddImage(view, {0, 0, 0, 0.2f}, "", true);
-    GameObject* content = Widget(world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    GameObject* content = platform::CreateWidget(world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* scroll = view->AddComponent<platform::ScrollRect>();
     scroll->content = content->GetComponent<RectTransform>();
     out.recipeScroll = scroll;
@@ -231,7 +214,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     book->SetActive(false);
 
     // ---- unlocked-recipe pop-up ----
-    GameObject* popUp = Stretched(world, "UnlockedRecipePopUp", safe);
+    GameObject* popUp = platform::CreateStretchedWidget(world, "UnlockedRecipePopUp", safe);
     AddImage(popUp, kPanelShade, "", true);
     Label(world, "Title", popUp, {0.5f, 0.5f}, {0, 170}, {480, 50}, layout.newRecipeTitle, 40, kWhite,
           platform::TextAlignment::Center, true);
@@ -248,8 +231,8 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     // The screen points the product icons pass (invisible markers on the play interface).
     for (const MenuLayout::ProductWaypoints& w : layout.productWaypoints) {
         const std::string machine = std::to_string(static_cast<int>(w.machine));
-        GameObject* first = Widget(world, "ProductWaypoint" + machine + "a", hud, {0, 0}, {0, 0}, w.first, {8, 8});
-        GameObject* second = Widget(world, "ProductWaypoint" + machine + "b", hud, {0, 0}, {0, 0}, w.second, {8, 8});
+        GameObject* first = platform::CreateWidget(world, "ProductWaypoint" + machine + "a", hud, {0, 0}, {0, 0}, w.first, {8, 8});
+        GameObject* second = platform::CreateWidget(world, "ProductWaypoint" + machine + "b", hud, {0, 0}, {0, 0}, w.second, {8, 8});
         menu->movingSpiteMiddlePositions.push_back(
             {w.machine, first->GetComponent<RectTransform>(), second->GetComponent<RectTransform>()});
     }
