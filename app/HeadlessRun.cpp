@@ -135,7 +135,7 @@ int RunHeadless(const Options& options) {
             world.Step(kFrame);
             inputs.AfterFrame(world);
             stats.Observe(world);
-            pools.Observe(world);
+            if (!options.reportFile.empty()) pools.Observe(world);  // only the report reads it
         }
         if (interrupted) platform::Log::Debug("Interrupted: quitting");
         world.Quit();
