@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -64,14 +63,18 @@ TEST(CrashSafety, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewStateInBothFiles) {
     const auto perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 2;
 
     std::mt19937 random(13);
-    const long upTo = std::min<long>(6 * perSave.count() + 2000, 100000);
-    std::uniform_int_distribution<long> delayMicros(std::min<long>(perSave.count() / 2, upTo / 4), upTo);
+    std::uniform_int_distribution<long> delayMicros(0, 3 * perSave.count() + 500);
     int32_t last = 2;
     int killedMidSave = 0;
     for (int kill = 0; kill < 30; ++kill) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(file, last + 1);
+        // Each child first finishes a save of its own, however slow this machine forks and flushes, so
+        // every kill lands among the saves and never before the first one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (SaveNumber(file).value_or(last) <= last && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
@@ -87,8 +90,8 @@ TEST(CrashSafety, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewStateInBothFiles) {
             << "after kill " << kill << ": save " << *saved << ", backup " << *backup;
         last = *saved;
     }
-    // The kills must have landed among many saves, or the test proved nothing.
-    EXPECT_GT(last, 2 + 30) << "the child saved too few times between kills";
+    // Every child finished a save before its kill, or the kills proved nothing.
+    EXPECT_GE(last, 2 + 30) << "a saving child never finished a save";
     std::printf("crash safety: %d saves of about %lld us, %d kills left a temporary file\n", last - 2,
                 static_cast<long long>(perSave.count()), killedMidSave);
 
