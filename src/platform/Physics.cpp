@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -140,7 +141,9 @@ struct Physics::Impl {
         Ref<Collider> trigger, other;
     };
 
-    // Decides which pairs of objects may collide: the layer matrix, and never two triggers.
+    // Decides which pairs of objects may collide: the layer matrix, never two triggers, and never two
+    // solid objects that no contact can move (static or kinematic): nothing would ever come of them,
+    // and the room's touching boxes would be solved against each other on every step.
     struct LayerFilter : btOverlapFilterCallback {
         const uint32_t* matrix = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -150,12 +153,16 @@ struct Physics::Impl {
             const bool ta = a->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
             const bool tb = b->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
             if (ta && tb) return false;
+            if (!ta && !tb && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
             return (matrix[a->getUserIndex()] >> b->getUserIndex()) & 1u;
         }
     };
 
     World& world;
     btDefaultCollisionConfiguration config;
+    // Balls against boxes (the pieces in their hoppers) meet in closed form, not through the
+    // general convex search the default configuration would use for them.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -172,6 +179,9 @@ struct Physics::Impl {
     explicit Impl(World& w) : world(w) {
         std::fill(std::begin(matrix), std::end(matrix), ~0u);
         filter.matrix = matrix;
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         // Static colliders that move update their bounds themselves (Sync): no need to refresh all.
         dynamics.setForceUpdateAllAabbs(false);
@@ -548,18 +558,33 @@ struct Physics::Impl {
         }
     };
 
+    // Whether the trigger entry `t` may report the object `o`: the rules of the overlap queries.
+    static bool TriggerSees(const Entry& t, const btCollisionObject* o) {
+        const Entry* theirs = EntryOf(o);
+        if (!theirs || theirs->trigger || theirs->go == t.go) return false;
+        return !(theirs->isBody && t.ownerRb && t.ownerRb.Get() == theirs->rbPtr);
+    }
+
+    // Who is inside which trigger, read off the contacts the step itself found: triggers take part
+    // in the narrow phase with no response, so nothing is tested twice.
     void UpdateTriggers() {
         std::map<PairKey, Pair> now;
-        for (auto& e : entries) {
-            if (!e->trigger || !e->object || e->parts.empty()) continue;
-            OverlapCallback cb;
-            cb.self = e->object.get();
-            cb.matrix = matrix;
-            dynamics.contactTest(e->object.get(), cb);
-            for (auto& [seq, obj] : cb.hits) {
-                Collider* other = ColliderOf(obj, cb.childOf[seq]);
-                if (!other) continue;
-                now.emplace(PairKey{e->parts[0].seq, seq}, Pair{e->parts[0].ref, Ref<Collider>(other)});
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int side = 0; side < 2; ++side) {
+                const btCollisionObject* self = side == 0 ? m->getBody0() : m->getBody1();
+                const btCollisionObject* other = side == 0 ? m->getBody1() : m->getBody0();
+                const Entry* t = EntryOf(self);
+                if (!t || !t->trigger || t->parts.empty() || !TriggerSees(*t, other)) continue;
+                for (int k = 0; k < m->getNumContacts(); ++k) {
+                    const btManifoldPoint& cp = m->getContactPoint(k);
+                    if (cp.getDistance() > 1e-3f) continue;
+                    const int child = side == 0 ? cp.m_index1 : cp.m_index0;
+                    const uint64_t seq = SeqOf(other, child);
+                    Collider* c = seq ? ColliderOf(other, child) : nullptr;
+                    if (c) now.emplace(PairKey{t->parts[0].seq, seq}, Pair{t->parts[0].ref, Ref<Collider>(c)});
+                }
             }
         }
         std::vector<std::pair<Pair, bool>> events;  // (pair, entered)
