@@ -25,9 +25,18 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        MarkDirty();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
@@ -63,6 +72,15 @@ private:
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
+
+    // The world pose is cached and worked out again only after a change up the hierarchy: the
+    // physics, the renderer and the game read it far more often than anything moves.
+    void MarkDirty();  // this transform and every descendant
+    void Refresh() const;
+    mutable Matrix4 world_{1};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 lossyScale_{1};
+    mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
 };
 
 }  // namespace platform

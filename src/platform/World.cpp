@@ -164,6 +164,7 @@ void World::DestroyNow(GameObject* o) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), &o->transform()), ch.end());
         o->transform().parent_ = nullptr;
+        o->transform().MarkDirty();
     }
     for (auto& r : subtree) {
         if (GameObject* g = r.Get()) g->MarkDead();
