@@ -166,7 +166,17 @@ struct Physics::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // Only bodies move by themselves: static colliders refresh their bounds when the game moves
+    // them (Sync), so the step does not go over the whole room for nothing.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            btAlignedObjectArray<btRigidBody*>& bodies = getNonStaticRigidBodies();
+            for (int i = 0; i < bodies.size(); ++i)
+                if (bodies[i]->isActive()) updateSingleAabb(bodies[i]);
+        }
+    };
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     uint32_t matrix[32];
     std::vector<std::unique_ptr<Entry>> entries;  // in the order they joined
@@ -183,8 +193,6 @@ struct Physics::Impl {
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
-        // Static colliders that move update their bounds themselves (Sync): no need to refresh all.
-        dynamics.setForceUpdateAllAabbs(false);
         dynamics.setGravity(btVector3(0, 0, 0));
     }
     ~Impl() {
