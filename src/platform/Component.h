@@ -2,6 +2,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Object.h"
 #include "platform/Task.h"
@@ -68,5 +71,35 @@ private:
     bool startQueued_ = false;
     TaskRunner runner_;
 };
+
+/// `dynamic_cast<T*>` of a component, with the answer remembered per concrete class: lookups ask
+/// the same question of the same few classes over and over, and a failed dynamic_cast walks the
+/// whole class tree comparing type names.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        enum class Is : char { No, Yes, Complex };  // Complex: the T is not reached through this base
+        // Keyed by the class's type_info: a class has one within the program, and were there two,
+        // each would only be asked once.
+        thread_local std::unordered_map<const std::type_info*, Is> known;
+        thread_local const std::type_info* lastType = nullptr;
+        thread_local Is last = Is::No;
+        const std::type_info& type = typeid(*c);
+        if (&type != lastType) {
+            auto [it, fresh] = known.try_emplace(&type, Is::No);
+            if (fresh) {
+                T* t = dynamic_cast<T*>(c);
+                it->second = !t ? Is::No : t == static_cast<T*>(c) ? Is::Yes : Is::Complex;
+            }
+            lastType = &type;
+            last = it->second;
+        }
+        if (last == Is::Yes) return static_cast<T*>(c);
+        return last == Is::No ? nullptr : dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace platform

@@ -105,7 +105,7 @@ std::string Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_) owner_->world().NoteStructureChange();  // a waiting first frame may run now
+    if (owner_) owner_->world().NoteHookChange();  // a waiting first frame may run now
     if (!owner_ || destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -120,7 +120,7 @@ void Component::SetEnabled(bool enabled) {
 TaskHandle Component::StartCoroutine(Task task) {
     // An inactive object cannot run tasks of its own.
     if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return {};
-    owner_->world().NoteStructureChange();  // this component now has tasks to step each frame
+    owner_->world().NoteHookChange();  // this component now has tasks to step each frame
     return runner_.Start(std::move(task).Anchor(this));
 }
 

@@ -284,7 +284,7 @@ void World::ForEachLiveComponent(F&& f) {
 void World::CompactComponents() {
     const size_t before = components_.size();
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    if (components_.size() != before) NoteStructureChange();  // the hook lists hold indices
+    if (components_.size() != before) NoteHookChange();  // the hook lists hold indices
 }
 
 void World::RefreshHookLists() {
@@ -341,7 +341,7 @@ void World::RunStarts() {
     const bool queuedMore = !startQueue_.empty();
     waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
     startQueue_ = std::move(waiting);
-    if (ranAny) NoteStructureChange();  // the started components join the per-frame hook lists
+    if (ranAny) NoteHookChange();  // the started components join the per-frame hook lists
     startsVersion_ = (ranAny || queuedMore) ? ~0ull : seen;
 }
 

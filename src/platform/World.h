@@ -120,7 +120,13 @@ public:
         return out;
     }
     /// Marks the set of live, active components as changed (drops the lookups' cache).
-    void NoteStructureChange() { ++structureVersion_; }
+    void NoteStructureChange() {
+        ++structureVersion_;
+        ++lookupVersion_;
+    }
+    /// Marks only the per-frame hook lists as changed: a component was enabled or disabled, started,
+    /// or began a task. The lookups, which ask for objects and activity alone, stay valid.
+    void NoteHookChange() { ++structureVersion_; }
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
 
@@ -219,18 +225,19 @@ private:
         const size_t index = LookupSlot<T>() * 2 + (includeInactive ? 1 : 0);
         if (lookups_.size() <= index) lookups_.resize(index + 1);
         LookupCache& entry = lookups_[index];
-        if (entry.version != structureVersion_) {
+        if (entry.version != lookupVersion_) {
             entry.items.clear();
             for (auto& o : objects_) {
                 if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
                 for (T* t : o->GetComponents<T>()) entry.items.push_back(t);
             }
-            entry.version = structureVersion_;
+            entry.version = lookupVersion_;
         }
         return entry.items;
     }
     mutable std::vector<LookupCache> lookups_;
-    uint64_t structureVersion_ = 0;
+    uint64_t structureVersion_ = 0;  // anything the frame's hook lists or first frames depend on
+    uint64_t lookupVersion_ = 0;     // objects, components and activity only
 
     static World* current_;
     double time_ = 0;

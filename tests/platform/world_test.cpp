@@ -89,6 +89,48 @@ TEST(World, HandlesReadAbsentOnceTheObjectIsDestroyed) {
     EXPECT_EQ(world.objectCount(), 0);
 }
 
+namespace {
+struct Base : Component {};
+struct Derived : Base {};
+struct Other : Component {};
+
+std::vector<std::string> Names(const std::vector<Base*>& found) {
+    std::vector<std::string> out;
+    for (Base* b : found) out.push_back(b->gameObject().name);
+    return out;
+}
+}  // namespace
+
+// Lookups are cached between changes: each kind of change must show in the next lookup, and
+// the cast behind them must answer per class, base classes included.
+TEST(World, LookupsFollowEveryChangeOfObjectsComponentsAndActivity) {
+    World world;
+    GameObject* a = world.CreateObject("a");
+    GameObject* b = world.CreateObject("b");
+    a->AddComponent<Base>();
+    a->AddComponent<Other>();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), std::vector<std::string>{"a"});
+    Derived* d = b->AddComponent<Derived>();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(world.FindObjectOfType<Derived>(), d);
+    EXPECT_EQ(a->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Base>(), d);
+
+    b->SetActive(false);
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), std::vector<std::string>{"a"});
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>(true)), (std::vector<std::string>{"a", "b"}));
+    b->SetActive(true);
+    d->SetEnabled(false);  // a disabled component is still found, as before the change
+    EXPECT_EQ(world.FindObjectOfType<Derived>(), d);
+    GameObject* c = world.CreateObject("c", &b->transform());
+    c->AddComponent<Derived>();
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), (std::vector<std::string>{"a", "b", "c"}));
+    world.DestroyImmediate(b);
+    EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), std::vector<std::string>{"a"});
+    EXPECT_EQ(world.FindObjectOfType<Derived>(), nullptr);
+}
+
 TEST(World, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
     World world;
     int builds = 0;
