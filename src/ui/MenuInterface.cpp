@@ -1,7 +1,10 @@
-// The screen interface of the play scene, built in code.
+// The screen interface of the play scene, built from its layout.
 #include "ui/MenuInterface.h"
 
+#include <cassert>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
@@ -10,15 +13,61 @@
 using platform::Color;
 using platform::GameObject;
 using platform::RectTransform;
+using platform::TextAlignment;
 using platform::Vector2;
 
 namespace {
 
-const Color kPanelShade{0.08f, 0.06f, 0.05f, 0.75f};
-const Color kCardColor{0.98f, 0.94f, 0.86f, 1};
-const Color kButtonColor{0.86f, 0.45f, 0.2f, 1};
-const Color kInk{0.18f, 0.12f, 0.08f, 1};
-const Color kWhite{1, 1, 1, 1};
+constexpr Vector2 kWaypointMarkerSize{8, 8};  // invisible markers: only their centre matters
+
+// ---- the standard layout ----
+
+/// One entry of the default widget table.
+struct Spec {
+    WidgetLayout w;
+    static Spec Anchored(Vector2 anchor, Vector2 position, Vector2 size) {
+        Spec s;
+        s.w.anchorMin = s.w.anchorMax = anchor;
+        s.w.position = position;
+        s.w.size = size;
+        return s;
+    }
+    static Spec Stretched(Vector2 min = {0, 0}, Vector2 max = {1, 1}, Vector2 position = {0, 0},
+                          Vector2 size = {0, 0}) {
+        Spec s;
+        s.w.anchorMin = min;
+        s.w.anchorMax = max;
+        s.w.position = position;
+        s.w.size = size;
+        return s;
+    }
+    Spec& Pivot(Vector2 p) {
+        w.pivot = p;
+        return *this;
+    }
+    Spec& Font(float size) {
+        w.fontSize = size;
+        return *this;
+    }
+    Spec& Paint(std::string paletteName) {
+        w.color = WidgetColor{std::move(paletteName), {}};
+        return *this;
+    }
+    Spec& KeepTemplateSize() {
+        w.sized = false;
+        return *this;
+    }
+};
+
+Spec Text(Vector2 anchor, Vector2 position, Vector2 size, float fontSize, std::string color) {
+    return Spec::Anchored(anchor, position, size).Font(fontSize).Paint(std::move(color));
+}
+/// A button's caption fills the button.
+Spec Caption(float fontSize) { return Spec::Stretched().Font(fontSize).Paint("white"); }
+/// A full-screen panel.
+Spec Panel() { return Spec::Stretched().Paint("panelShade"); }
+
+// ---- building ----
 
 platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite = "", bool raycast = false) {
     auto* image = go->AddComponent<platform::Image>();
@@ -28,80 +77,208 @@ platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite
     return image;
 }
 
-platform::Text* AddText(GameObject* go, const std::string& text, float fontSize, Color color = kInk,
-                        platform::TextAlignment alignment = platform::TextAlignment::Center, bool bold = false) {
-    auto* label = go->AddComponent<platform::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
-    label->bold = bold;
-    return label;
+/// Places a rectangle as `w` says (the size too, unless `w` keeps its template's size).
+void Place(RectTransform& rect, const WidgetLayout& w) {
+    rect.SetAnchors(w.anchorMin, w.anchorMax);
+    rect.SetPivot(w.pivot);
+    if (w.sized) rect.SetSizeDelta(w.size);
+    rect.SetAnchoredPosition(w.position);
 }
 
-platform::Text* Label(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
-                      Vector2 position, Vector2 size, const std::string& text, float fontSize, Color color = kInk,
-                      platform::TextAlignment alignment = platform::TextAlignment::Center, bool bold = false) {
-    GameObject* go = platform::CreateWidget(world, name, parent, anchor, anchor, position, size);
-    return AddText(go, text, fontSize, color, alignment, bold);
-}
+/// Makes widgets as a layout places and paints them.
+class WidgetBuilder {
+public:
+    WidgetBuilder(platform::World& world, const MenuLayout& layout) : world_(world), layout_(layout) {}
 
-/// A button with a coloured image and a caption; `onClick` is wired at once.
-platform::Button* MakeButton(platform::World& world, const std::string& name, GameObject* parent, Vector2 anchor,
-                             Vector2 position, Vector2 size, const std::string& caption,
-                             std::function<void()> onClick) {
-    GameObject* go = platform::CreateWidget(world, name, parent, anchor, anchor, position, size);
-    AddImage(go, kButtonColor, "rounded", true);
-    auto* button = go->AddComponent<platform::Button>();
-    button->onClick.AddListener(std::move(onClick));
-    GameObject* text = platform::CreateStretchedWidget(world, name + "Caption", go);
-    AddText(text, caption, size.y * 0.45f, kWhite, platform::TextAlignment::Center, true);
-    return button;
-}
+    GameObject* Widget(const std::string& key, const std::string& name, GameObject* parent) {
+        GameObject* go = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
+        Place(*go->AddComponent<RectTransform>(), layout_.widget(key));
+        return go;
+    }
+    /// An image of the colour of widget `key` on `go`.
+    platform::Image* Paint(const std::string& key, GameObject* go, const std::string& sprite = "", bool raycast = false) {
+        return AddImage(go, layout_.ColorOf(layout_.widget(key)), sprite, raycast);
+    }
+    GameObject* Image(const std::string& key, const std::string& name, GameObject* parent,
+                      const std::string& sprite = "", bool raycast = false) {
+        GameObject* go = Widget(key, name, parent);
+        Paint(key, go, sprite, raycast);
+        return go;
+    }
+    /// A text on `go` in the font size and colour of widget `key`.
+    platform::Text* Write(const std::string& key, GameObject* go, const std::string& text,
+                          TextAlignment alignment = TextAlignment::Center, bool bold = false) {
+        const WidgetLayout& w = layout_.widget(key);
+        auto* label = go->AddComponent<platform::Text>();
+        label->text = text;
+        label->fontSize = w.fontSize;
+        label->color = layout_.ColorOf(w);
+        label->alignment = alignment;
+        label->bold = bold;
+        return label;
+    }
+    platform::Text* Label(const std::string& key, const std::string& name, GameObject* parent, const std::string& text,
+                          TextAlignment alignment = TextAlignment::Center, bool bold = false) {
+        return Write(key, Widget(key, name, parent), text, alignment, bold);
+    }
+    /// A button with a coloured image and a caption (widget "<key>/caption"); `onClick` is wired at once.
+    platform::Button* Button(const std::string& key, const std::string& name, GameObject* parent,
+                             const std::string& caption, std::function<void()> onClick) {
+        GameObject* go = Image(key, name, parent, "rounded", true);
+        auto* button = go->AddComponent<platform::Button>();
+        button->onClick.AddListener(std::move(onClick));
+        Label(key + "/caption", name + "Caption", go, caption, TextAlignment::Center, true);
+        return button;
+    }
+
+private:
+    platform::World& world_;
+    const MenuLayout& layout_;
+};
 
 }  // namespace
 
-platform::Template RecipeIngredientRowTemplate() {
-    return {"RecipeIngredientRow", [](platform::World& world) {
-                GameObject* row = world.CreateObject("RecipeIngredientRow");
-                auto* rect = row->AddComponent<RectTransform>();
-                rect->SetSizeDelta({110, 36});
+// ---- MenuLayout ----
+
+std::map<std::string, Color> MenuLayout::DefaultPalette() {
+    return {
+        {"panelShade", {0.08f, 0.06f, 0.05f, 0.75f}},  // full-screen panels and the dark bars
+        {"card", {0.98f, 0.94f, 0.86f, 1}},
+        {"button", {0.86f, 0.45f, 0.2f, 1}},
+        {"ink", {0.18f, 0.12f, 0.08f, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"hudStrip", {0.08f, 0.06f, 0.05f, 0.45f}},
+        {"money", {0.42f, 0.75f, 0.35f, 1}},
+        {"xpFill", {0.98f, 0.78f, 0.2f, 1}},
+        {"dial", {0.98f, 0.86f, 0.5f, 1}},
+        {"scrollShade", {0, 0, 0, 0.2f}},
+    };
+}
+
+std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
+    const Vector2 centre{0.5f, 0.5f}, topLeft{0, 1}, top{0.5f, 1}, topRight{1, 1}, bottom{0.5f, 0};
+    const Vector2 bottomLeft{0, 0}, left{0, 0.5f};
+    const std::pair<const char*, Spec> table[] = {
+        // the menu before the day
+        {"menu", Panel()},
+        {"menu/title", Text(centre, {0, 160}, {480, 90}, 72, "white")},
+        {"menu/subtitle", Text(centre, {0, 90}, {480, 40}, 26, "white")},
+        {"menu/playButton", Spec::Anchored(centre, {0, -60}, {240, 80}).Paint("button")},
+        {"menu/playButton/caption", Caption(36)},
+        // the play HUD
+        {"hud", Spec::Stretched()},
+        // a shaded strip keeps the top displays legible over the bright back wall
+        {"hud/strip", Spec::Stretched(topLeft, topRight, {0, 0}, {0, 128}).Pivot(top).Paint("hudStrip")},
+        {"hud/moneyBar", Spec::Anchored(topLeft, {85, -38}, {150, 52}).Paint("panelShade")},
+        {"hud/moneyIcon", Spec::Anchored(topLeft, {36, -38}, {40, 26}).Paint("money")},
+        {"hud/moneyText", Text(topLeft, {112, -38}, {90, 44}, 28, "white")},
+        {"hud/levelSlider", Spec::Anchored(top, {20, -34}, {164, 20}).Paint("panelShade")},
+        {"hud/levelSlider/fill", Spec::Stretched(bottomLeft, topLeft).Pivot(left).Paint("xpFill")},
+        {"hud/currentLevelText", Text(top, {-82, -34}, {32, 36}, 26, "white")},
+        {"hud/nextLevelText", Text(top, {122, -34}, {32, 36}, 26, "white")},
+        {"hud/xpText", Text(top, {20, -62}, {164, 24}, 17, "white")},
+        {"hud/dayText", Text(topRight, {-62, -30}, {110, 34}, 24, "white")},
+        {"hud/dayDial", Spec::Anchored(topRight, {-62, -82}, {50, 50}).Paint("dial")},
+        {"hud/dayDial/cursor", Spec::Anchored(centre, {0, 0}, {5, 22}).Pivot(bottom).Paint("ink")},
+        {"hud/recipeBookButton", Spec::Anchored(topLeft, {60, -100}, {100, 36}).Paint("button")},
+        {"hud/recipeBookButton/caption", Caption(16.2f)},
+        // the day lost
+        {"gameOver", Panel()},
+        {"gameOver/title", Text(centre, {0, 120}, {480, 80}, 56, "white")},
+        {"gameOver/replayButton", Spec::Anchored(centre, {0, -40}, {240, 80}).Paint("button")},
+        {"gameOver/replayButton/caption", Caption(36)},
+        // the day finished
+        {"finished", Panel()},
+        {"finished/title", Text(centre, {0, 140}, {480, 80}, 56, "white")},
+        {"finished/nextButton", Spec::Anchored(centre, {0, 0}, {240, 80}).Paint("button")},
+        {"finished/nextButton/caption", Caption(36)},
+        {"finished/replayButton", Spec::Anchored(centre, {0, -100}, {240, 70}).Paint("button")},
+        {"finished/replayButton/caption", Caption(31.5f)},
+        // the recipe book
+        {"book", Panel()},
+        {"book/title", Text(top, {0, -60}, {480, 60}, 44, "white")},
+        {"book/scroll", Spec::Anchored(centre, {0, -10}, {480, 720}).Paint("scrollShade")},
+        {"book/scroll/content", Spec::Stretched(topLeft, topRight).Pivot(top)},
+        {"book/closeButton", Spec::Anchored(bottom, {0, 60}, {200, 64}).Paint("button")},
+        {"book/closeButton/caption", Caption(28.8f)},
+        // the unlocked-recipe pop-up; its card has the size of the card template
+        {"popUp", Panel()},
+        {"popUp/title", Text(centre, {0, 170}, {480, 50}, 40, "white")},
+        {"popUp/card", Spec::Anchored(centre, {0, 20}, {0, 0}).KeepTemplateSize()},
+        {"popUp/closeButton", Spec::Anchored(centre, {0, -140}, {200, 64}).Paint("button")},
+        {"popUp/closeButton/caption", Caption(28.8f)},
+        // the recipe card template
+        {"card", Spec::Anchored(centre, {0, 0}, {460, 190}).Paint("card")},
+        {"card/icon", Spec::Anchored(topLeft, {70, -70}, {110, 110}).Paint("white")},
+        {"card/name", Text(topLeft, {140, -30}, {300, 40}, 28, "ink").Pivot(left)},
+        {"card/description", Text(topLeft, {140, -66}, {305, 24}, 17, "ink").Pivot(left)},
+        {"card/descriptionMore", Text(topLeft, {140, -90}, {305, 24}, 17, "ink").Pivot(left)},
+        // rows side by side under the text, four per card width
+        {"card/ingredients", Spec::Anchored(bottomLeft, {140, 20}, {300, 60}).Pivot(bottomLeft)},
+        // the ingredient row template
+        {"row", Spec::Anchored(centre, {0, 0}, {110, 36})},
+        {"row/icon", Spec::Anchored(left, {18, 0}, {32, 32}).Paint("white")},
+        {"row/name", Text(left, {40, 0}, {70, 32}, 16, "ink").Pivot(left)},
+    };
+    std::map<std::string, WidgetLayout> out;
+    for (const auto& [key, spec] : table) out.emplace(key, spec.w);
+    return out;
+}
+
+const WidgetLayout& MenuLayout::widget(const std::string& key) const {
+    auto it = widgets.find(key);
+    assert(it != widgets.end() && "not a widget of the interface");
+    if (it == widgets.end()) {
+        static const WidgetLayout kNone;
+        return kNone;
+    }
+    return it->second;
+}
+
+Color MenuLayout::ColorOf(const WidgetLayout& w) const {
+    assert(w.color && "the widget draws nothing of its own");
+    if (!w.color) return {};
+    if (w.color->name.empty()) return w.color->value;
+    auto it = palette.find(w.color->name);
+    assert(it != palette.end() && "a colour name missing from the palette");
+    return it == palette.end() ? Color{1, 0, 1, 1} : it->second;
+}
+
+// ---- templates and the interface ----
+
+platform::Template RecipeIngredientRowTemplate(const MenuLayout& layout) {
+    auto shared = std::make_shared<const MenuLayout>(layout);
+    return {"RecipeIngredientRow", [shared](platform::World& world) {
+                WidgetBuilder make(world, *shared);
+                GameObject* row = make.Widget("row", "RecipeIngredientRow", nullptr);
                 auto* ui = row->AddComponent<RecipeIngredientUI>();
-                GameObject* icon = platform::CreateWidget(world, "Icon", row, {0, 0.5f}, {0, 0.5f}, {18, 0}, {32, 32});
-                ui->iconImage = AddImage(icon, kWhite);
-                GameObject* name = platform::CreateWidget(world, "Name", row, {0, 0.5f}, {0, 0.5f}, {40, 0}, {70, 32}, {0, 0.5f});
-                ui->ingredientNameText = AddText(name, "", 16, kInk, platform::TextAlignment::Left);
+                ui->iconImage = make.Paint("row/icon", make.Widget("row/icon", "Icon", row));
+                ui->ingredientNameText = make.Label("row/name", "Name", row, "", TextAlignment::Left);
                 return row;
             }};
 }
 
-platform::Template RecipeCardTemplate() {
-    return {"RecipeCard", [](platform::World& world) {
-                GameObject* card = world.CreateObject("RecipeCard");
-                auto* rect = card->AddComponent<RectTransform>();
-                rect->SetSizeDelta({460, 190});
-                AddImage(card, kCardColor, "rounded");
+platform::Template RecipeCardTemplate(const MenuLayout& layout) {
+    auto shared = std::make_shared<const MenuLayout>(layout);
+    return {"RecipeCard", [shared](platform::World& world) {
+                WidgetBuilder make(world, *shared);
+                GameObject* card = make.Widget("card", "RecipeCard", nullptr);
+                make.Paint("card", card, "rounded");
                 auto* ui = card->AddComponent<RecipeUI>();
-                GameObject* icon = platform::CreateWidget(world, "Icon", card, {0, 1}, {0, 1}, {70, -70}, {110, 110});
-                ui->iconImage = AddImage(icon, kWhite);
-                GameObject* name = platform::CreateWidget(world, "Name", card, {0, 1}, {0, 1}, {140, -30}, {300, 40}, {0, 0.5f});
-                ui->recipeNameText = AddText(name, "", 28, kInk, platform::TextAlignment::Left, true);
-                GameObject* description =
-                    platform::CreateWidget(world, "Description", card, {0, 1}, {0, 1}, {140, -66}, {305, 24}, {0, 0.5f});
-                ui->recipeDescriptionText = AddText(description, "", 17, kInk, platform::TextAlignment::Left);
-                GameObject* more =
-                    platform::CreateWidget(world, "DescriptionMore", card, {0, 1}, {0, 1}, {140, -90}, {305, 24}, {0, 0.5f});
-                ui->recipeDescriptionSecondLine = AddText(more, "", 17, kInk, platform::TextAlignment::Left);
-                // Rows side by side under the text, four per card width.
-                GameObject* rows = platform::CreateWidget(world, "Ingredients", card, {0, 0}, {0, 0}, {140, 20}, {300, 60}, {0, 0});
-                ui->ingredientsContainer = rows;
-                ui->recipeIngredientTemplate = RecipeIngredientRowTemplate();
+                ui->iconImage = make.Paint("card/icon", make.Widget("card/icon", "Icon", card));
+                ui->recipeNameText = make.Label("card/name", "Name", card, "", TextAlignment::Left, true);
+                ui->recipeDescriptionText = make.Label("card/description", "Description", card, "", TextAlignment::Left);
+                ui->recipeDescriptionSecondLine =
+                    make.Label("card/descriptionMore", "DescriptionMore", card, "", TextAlignment::Left);
+                ui->ingredientsContainer = make.Widget("card/ingredients", "Ingredients", card);
+                ui->recipeIngredientTemplate = RecipeIngredientRowTemplate(*shared);
                 return card;
             }};
 }
 
 MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layout) {
     MenuInterface out;
+    WidgetBuilder make(world, layout);
     world.BeginBuild();
     GameObject* root = world.CreateObject("MenuCanvas");
     root->AddComponent<RectTransform>();
@@ -119,120 +296,99 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     safe->AddComponent<SafeArea>();
 
     // ---- menu ----
-    GameObject* menuPanel = platform::CreateStretchedWidget(world, "MenuPanel", safe);
-    AddImage(menuPanel, kPanelShade, "", true);  // full-screen panels take the taps meant for the counter
-    Label(world, "Title", menuPanel, {0.5f, 0.5f}, {0, 160}, {480, 90}, layout.title, 72, kWhite,
-          platform::TextAlignment::Center, true);
-    Label(world, "Subtitle", menuPanel, {0.5f, 0.5f}, {0, 90}, {480, 40}, layout.subtitle, 26, kWhite);
-    out.playButton = MakeButton(world, "PlayButton", menuPanel, {0.5f, 0.5f}, {0, -60}, {240, 80}, layout.playCaption,
-                                call(&MenuManager::PlayGame));
+    // Full-screen panels take the taps meant for the counter.
+    GameObject* menuPanel = make.Image("menu", "MenuPanel", safe, "", true);
+    make.Label("menu/title", "Title", menuPanel, layout.title, TextAlignment::Center, true);
+    make.Label("menu/subtitle", "Subtitle", menuPanel, layout.subtitle);
+    out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
+                                 call(&MenuManager::PlayGame));
     menu->menuPanel = menuPanel;
 
     // ---- play HUD ----
-    GameObject* hud = platform::CreateStretchedWidget(world, "GamePlayPanel", safe);
+    GameObject* hud = make.Widget("hud", "GamePlayPanel", safe);
     menu->gamePlayPanel = hud;
-    // A shaded strip keeps the top displays legible over the bright back wall.
-    GameObject* strip = platform::CreateWidget(world, "HudStrip", hud, {0, 1}, {1, 1}, {0, 0}, {0, 128}, {0.5f, 1});
-    AddImage(strip, {0.08f, 0.06f, 0.05f, 0.45f});
-    GameObject* moneyBack = platform::CreateWidget(world, "MoneyBar", hud, {0, 1}, {0, 1}, {85, -38}, {150, 52});
-    AddImage(moneyBack, kPanelShade, "rounded");
-    GameObject* moneyIcon = platform::CreateWidget(world, "MoneyIcon", hud, {0, 1}, {0, 1}, {36, -38}, {40, 26});
-    AddImage(moneyIcon, {0.42f, 0.75f, 0.35f, 1}, layout.moneyIcon);
+    make.Image("hud/strip", "HudStrip", hud);
+    make.Image("hud/moneyBar", "MoneyBar", hud, "rounded");
+    GameObject* moneyIcon = make.Image("hud/moneyIcon", "MoneyIcon", hud, layout.moneyIcon);
     menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();
-    menu->moneyText = Label(world, "MoneyText", hud, {0, 1}, {112, -38}, {90, 44}, "0", 28, kWhite,
-                            platform::TextAlignment::Left, true);
+    menu->moneyText = make.Label("hud/moneyText", "MoneyText", hud, "0", TextAlignment::Left, true);
 
-    GameObject* xp = platform::CreateWidget(world, "LevelSlider", hud, {0.5f, 1}, {0.5f, 1}, {20, -34}, {164, 20});
-    AddImage(xp, kPanelShade, "rounded");
-    GameObject* fill = platform::CreateWidget(world, "Fill", xp, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f});
-    AddImage(fill, {0.98f, 0.78f, 0.2f, 1}, "rounded");
+    GameObject* xp = make.Image("hud/levelSlider", "LevelSlider", hud, "rounded");
+    GameObject* fill = make.Image("hud/levelSlider/fill", "Fill", xp, "rounded");
     auto* slider = xp->AddComponent<platform::Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     menu->levelSlider = slider;
-    menu->currentLevelText = Label(world, "CurrentLevelText", hud, {0.5f, 1}, {-82, -34}, {32, 36}, "1", 26,
-                                   kWhite, platform::TextAlignment::Center, true);
-    menu->nextLevelText = Label(world, "NextLevelText", hud, {0.5f, 1}, {122, -34}, {32, 36}, "2", 26, kWhite,
-                                platform::TextAlignment::Center, true);
-    menu->xpText = Label(world, "XpText", hud, {0.5f, 1}, {20, -62}, {164, 24}, "0 / 1000", 17, kWhite);
+    menu->currentLevelText =
+        make.Label("hud/currentLevelText", "CurrentLevelText", hud, "1", TextAlignment::Center, true);
+    menu->nextLevelText = make.Label("hud/nextLevelText", "NextLevelText", hud, "2", TextAlignment::Center, true);
+    menu->xpText = make.Label("hud/xpText", "XpText", hud, "0 / 1000");
 
-    menu->dayText = Label(world, "DayText", hud, {1, 1}, {-62, -30}, {110, 34}, "Day: 0", 24, kWhite,
-                          platform::TextAlignment::Center, true);
-    GameObject* dial = platform::CreateWidget(world, "DayDial", hud, {1, 1}, {1, 1}, {-62, -82}, {50, 50});
-    AddImage(dial, {0.98f, 0.86f, 0.5f, 1}, "dial-circle");
-    GameObject* cursor = platform::CreateWidget(world, "DayCursor", dial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {5, 22}, {0.5f, 0});
-    AddImage(cursor, kInk);
+    menu->dayText = make.Label("hud/dayText", "DayText", hud, "Day: 0", TextAlignment::Center, true);
+    GameObject* dial = make.Image("hud/dayDial", "DayDial", hud, "dial-circle");
+    GameObject* cursor = make.Image("hud/dayDial/cursor", "DayCursor", dial);
     menu->dayCursor = cursor->GetComponent<RectTransform>();
     menu->morningCursorRotation = layout.morningCursorRotation;
     menu->eavningCursorRotation = layout.eavningCursorRotation;
     menu->cameraOnZ = layout.cameraOnZ;
 
-    out.recipeBookButton = MakeButton(world, "RecipeBookButton", hud, {0, 1}, {60, -100}, {100, 36}, layout.recipesCaption,
-                                      [self] {
-                                          if (self) self->ToggleRecipePanel(true);
-                                      });
+    out.recipeBookButton = make.Button("hud/recipeBookButton", "RecipeBookButton", hud, layout.recipesCaption, [self] {
+        if (self) self->ToggleRecipePanel(true);
+    });
 
     // ---- day over ----
-    GameObject* gameOver = platform::CreateStretchedWidget(world, "GameOverPanel", safe);
-    AddImage(gameOver, kPanelShade, "", true);
-    Label(world, "Title", gameOver, {0.5f, 0.5f}, {0, 120}, {480, 80}, layout.gameOverTitle, 56, kWhite,
-          platform::TextAlignment::Center, true);
-    out.gameOverReplayButton = MakeButton(world, "ReplayButton", gameOver, {0.5f, 0.5f}, {0, -40}, {240, 80},
-                                          layout.tryAgainCaption, call(&MenuManager::ReplayLevel));
+    GameObject* gameOver = make.Image("gameOver", "GameOverPanel", safe, "", true);
+    make.Label("gameOver/title", "Title", gameOver, layout.gameOverTitle, TextAlignment::Center, true);
+    out.gameOverReplayButton = make.Button("gameOver/replayButton", "ReplayButton", gameOver, layout.tryAgainCaption,
+                                           call(&MenuManager::ReplayLevel));
     menu->gameOverPanel = gameOver;
 
     // ---- day finished ----
-    GameObject* finished = platform::CreateStretchedWidget(world, "GameFinishedPanel", safe);
-    AddImage(finished, kPanelShade, "", true);
-    Label(world, "Title", finished, {0.5f, 0.5f}, {0, 140}, {480, 80}, layout.finishedTitle, 56, kWhite,
-          platform::TextAlignment::Center, true);
-    out.nextButton = MakeButton(world, "NextButton", finished, {0.5f, 0.5f}, {0, 0}, {240, 80}, layout.nextCaption,
-                                call(&MenuManager::NextLevel));
-    out.replayButton = MakeButton(world, "ReplayButton", finished, {0.5f, 0.5f}, {0, -100}, {240, 70}, layout.replayCaption,
-                                  call(&MenuManager::ReplayLevel));
+    GameObject* finished = make.Image("finished", "GameFinishedPanel", safe, "", true);
+    make.Label("finished/title", "Title", finished, layout.finishedTitle, TextAlignment::Center, true);
+    out.nextButton = make.Button("finished/nextButton", "NextButton", finished, layout.nextCaption,
+                                 call(&MenuManager::NextLevel));
+    out.replayButton = make.Button("finished/replayButton", "ReplayButton", finished, layout.replayCaption,
+                                   call(&MenuManager::ReplayLevel));
     menu->gameFinishedPanel = finished;
 
     // ---- recipe book ----
-    GameObject* book = platform::CreateStretchedWidget(world, "RecipePanel", safe);
-    AddImage(book, kPanelShade, "", true);  // takes the taps meant for the counter behind it
-    Label(world, "Title", book, {0.5f, 1}, {0, -60}, {480, 60}, layout.recipesCaption, 44, kWhite,
-          platform::TextAlignment::Center, true);
-    GameObject* view = platform::CreateWidget(world, "Scroll", book, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {480, 720});
-    AddImage(view, {0, 0, 0, 0.2f}, "", true);
-    GameObject* content = platform::CreateWidget(world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    GameObject* book = make.Image("book", "RecipePanel", safe, "", true);  // takes the taps meant for the counter
+    make.Label("book/title", "Title", book, layout.recipesCaption, TextAlignment::Center, true);
+    GameObject* view = make.Image("book/scroll", "Scroll", book, "", true);
+    GameObject* content = make.Widget("book/scroll/content", "Content", view);
     auto* scroll = view->AddComponent<platform::ScrollRect>();
     scroll->content = content->GetComponent<RectTransform>();
     out.recipeScroll = scroll;
     auto* autoTop = book->AddComponent<AutoSizeScrollContainer>();
     autoTop->scrollRect = scroll;
-    out.recipeBookCloseButton = MakeButton(world, "CloseButton", book, {0.5f, 0}, {0, 60}, {200, 64}, layout.closeCaption,
-                                           [self] {
-                                               if (self) self->ToggleRecipePanel(false);
-                                           });
+    out.recipeBookCloseButton = make.Button("book/closeButton", "CloseButton", book, layout.closeCaption, [self] {
+        if (self) self->ToggleRecipePanel(false);
+    });
     menu->recipePanel = book;
     menu->recipePanelRecipeUIHolder = content;
-    menu->recipeUI = RecipeCardTemplate();
+    menu->recipeUI = RecipeCardTemplate(layout);
     book->SetActive(false);
 
     // ---- unlocked-recipe pop-up ----
-    GameObject* popUp = platform::CreateStretchedWidget(world, "UnlockedRecipePopUp", safe);
-    AddImage(popUp, kPanelShade, "", true);
-    Label(world, "Title", popUp, {0.5f, 0.5f}, {0, 170}, {480, 50}, layout.newRecipeTitle, 40, kWhite,
-          platform::TextAlignment::Center, true);
-    GameObject* card = world.Instantiate(RecipeCardTemplate(), &popUp->transform());
-    card->GetComponent<RectTransform>()->SetAnchoredPosition({0, 20});
+    GameObject* popUp = make.Image("popUp", "UnlockedRecipePopUp", safe, "", true);
+    make.Label("popUp/title", "Title", popUp, layout.newRecipeTitle, TextAlignment::Center, true);
+    GameObject* card = world.Instantiate(menu->recipeUI, &popUp->transform());
+    Place(*card->GetComponent<RectTransform>(), layout.widget("popUp/card"));
     menu->popUpRecipeUI = card->GetComponent<RecipeUI>();
     menu->popUpIngredientHolder = card->transform().Find("Ingredients") ? &card->transform().Find("Ingredients")->gameObject()
                                                                         : nullptr;
-    out.popUpCloseButton = MakeButton(world, "CloseButton", popUp, {0.5f, 0.5f}, {0, -140}, {200, 64}, layout.gotItCaption,
-                                      call(&MenuManager::DisableUnlockedRecipePopUp));
+    out.popUpCloseButton = make.Button("popUp/closeButton", "CloseButton", popUp, layout.gotItCaption,
+                                       call(&MenuManager::DisableUnlockedRecipePopUp));
     menu->popUpRecipeUIHolder = popUp;
     popUp->SetActive(false);
 
     // The screen points the product icons pass (invisible markers on the play interface).
     for (const MenuLayout::ProductWaypoints& w : layout.productWaypoints) {
         const std::string machine = std::to_string(static_cast<int>(w.machine));
-        GameObject* first = platform::CreateWidget(world, "ProductWaypoint" + machine + "a", hud, {0, 0}, {0, 0}, w.first, {8, 8});
-        GameObject* second = platform::CreateWidget(world, "ProductWaypoint" + machine + "b", hud, {0, 0}, {0, 0}, w.second, {8, 8});
+        GameObject* first = platform::CreateWidget(world, "ProductWaypoint" + machine + "a", hud, {0, 0}, {0, 0}, w.first,
+                                                   kWaypointMarkerSize);
+        GameObject* second = platform::CreateWidget(world, "ProductWaypoint" + machine + "b", hud, {0, 0}, {0, 0},
+                                                    w.second, kWaypointMarkerSize);
         menu->movingSpiteMiddlePositions.push_back(
             {w.machine, first->GetComponent<RectTransform>(), second->GetComponent<RectTransform>()});
     }

@@ -1,8 +1,11 @@
-// Builds the play scene's screen interface in code: a canvas with the four panels and their buttons,
-// the money display, the experience bar and level texts, the day text and cursor, the recipe book
-// (a scroll view of cards) and the unlocked-recipe pop-up, all wired to a MenuManager. Layout for a
-// portrait 540x960 screen: money top left, experience top middle, day top right.
+// Builds the play scene's screen interface: a canvas with the four panels and their buttons, the money
+// display, the experience bar and level texts, the day text and cursor, the recipe book (a scroll view
+// of cards) and the unlocked-recipe pop-up, all wired to a MenuManager. Every widget's place, size,
+// font size and colour comes from a MenuLayout (the scene data's "ui" section); its defaults are the
+// standard layout for a portrait 540x960 screen: money top left, experience top middle, day top right.
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,40 @@
 #include "platform/World.h"
 #include "ui/MenuManager.h"
 
+/// A colour of the interface: a name in the layout's palette, or its own value when the name is empty.
+struct WidgetColor {
+    std::string name;
+    platform::Color value{1, 1, 1, 1};
+    bool operator==(const WidgetColor&) const = default;
+};
+
+/// Where one widget sits in its parent's rectangle (as a RectTransform takes it) and how it is drawn.
+struct WidgetLayout {
+    platform::Vector2 anchorMin{0.5f};
+    platform::Vector2 anchorMax{0.5f};
+    platform::Vector2 position{0};  // anchored position of the pivot
+    platform::Vector2 size{0};      // size delta: the plain size on an axis whose anchors are equal
+    platform::Vector2 pivot{0.5f};
+    bool sized = true;                // false: the widget keeps the size of the template it is made from
+    float fontSize = 0;               // pixels; 0 for a widget that shows no text
+    std::optional<WidgetColor> color;  // none for a widget that draws nothing of its own
+    bool operator==(const WidgetLayout&) const = default;
+};
+
 /// What the scene data may change of the interface; the defaults make the standard layout.
 struct MenuLayout {
+    /// The named colours widgets refer to.
+    std::map<std::string, platform::Color> palette = DefaultPalette();
+    /// Every widget of the menus, the HUD, the panels and the card and row templates, by a path-like
+    /// name ("menu/title", "hud/moneyText", "card/name", "menu/playButton/caption").
+    std::map<std::string, WidgetLayout> widgets = DefaultWidgets();
+    static std::map<std::string, platform::Color> DefaultPalette();
+    static std::map<std::string, WidgetLayout> DefaultWidgets();
+    /// The widget named `key` (which must be one of DefaultWidgets()).
+    const WidgetLayout& widget(const std::string& key) const;
+    /// A widget's colour, its palette name looked up (the name must be in the palette).
+    platform::Color ColorOf(const WidgetLayout& widget) const;
+
     float cameraOnZ = 9;
     platform::Vector3 morningCursorRotation{0, 0, 90};  // the day cursor points left at dawn
     platform::Vector3 eavningCursorRotation{0, 0, -90};  // and right at dusk
@@ -60,7 +95,8 @@ struct MenuInterface {
 /// point is a scene object of its own ("MoneyCollectPoint").
 MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layout = {});
 
-/// The recipe card template (icon, name, description, ingredient rows) used by the book and the pop-up.
-platform::Template RecipeCardTemplate();
-/// One ingredient row of a card.
-platform::Template RecipeIngredientRowTemplate();
+/// The recipe card template (icon, name, description, ingredient rows) used by the book and the pop-up;
+/// it keeps a copy of `layout`'s "card/..." and "row/..." widgets.
+platform::Template RecipeCardTemplate(const MenuLayout& layout = {});
+/// One ingredient row of a card ("row/..." widgets).
+platform::Template RecipeIngredientRowTemplate(const MenuLayout& layout = {});
