@@ -126,7 +126,10 @@ void World::DestroyComponentNow(Component* c) {
     c->runner_.KillAll();
     c->MarkDead();
     auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    if (it != components_.end()) {
+        *it = nullptr;
+        componentHoles_ = true;
+    }
 }
 
 void World::Destroy(GameObject* object) {
@@ -282,6 +285,8 @@ void World::ForEachLiveComponent(F&& f) {
 }
 
 void World::CompactComponents() {
+    if (!componentHoles_) return;
+    componentHoles_ = false;
     const size_t before = components_.size();
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     if (components_.size() != before) NoteHookChange();  // the hook lists hold indices

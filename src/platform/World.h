@@ -238,6 +238,7 @@ private:
     mutable std::vector<LookupCache> lookups_;
     uint64_t structureVersion_ = 0;  // anything the frame's hook lists or first frames depend on
     uint64_t lookupVersion_ = 0;     // objects, components and activity only
+    bool componentHoles_ = false;    // components_ holds destroyed entries (nullptr) to remove
 
     static World* current_;
     double time_ = 0;
