@@ -33,7 +33,11 @@ std::string Show(float v) {
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
     return text;
 }
-std::string Show(platform::Vector2 v) { return "[" + Show(v.x) + ", " + Show(v.y) + "]"; }
+std::string Show(platform::Vector2 v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "[%g, %g]", static_cast<double>(v.x), static_cast<double>(v.y));
+    return text;
+}
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
