@@ -85,6 +85,17 @@ TEST_F(ScreenshotTest, MenuShowsThePlayButtonOverTheCounter) {
     EXPECT_TRUE(checked);
 }
 
+TEST_F(ScreenshotTest, ARunThatEndsEarlyStillWritesTheLastFrameDrawn) {
+    const std::string path = ShotPath("ended-early.png");
+    std::filesystem::remove(path);
+    options_.frames = 600;
+    options_.screenshotPath = path;
+    options_.beforeFrame = [](World& w) { return w.frameCount() < 45; };  // as when the days asked for are over
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
 TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustomerWaits) {
     // The press goes through SDL's event queue like a real mouse click.
     options_.scriptThroughWindow = true;

@@ -48,6 +48,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     int drawn = 0;
     double shownFrameMs = 0;
     bool open = true;
+    bool shot = false;
     while (open && !world.quitRequested()) {
         if (options.beforeFrame && !options.beforeFrame(world)) break;
         if (options.scriptThroughWindow)
@@ -92,10 +93,20 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
                 Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
                 return 1;
             }
+            shot = true;
         }
         renderer.Present(window.width(), window.height());
         window.Present();
         if (lastFrame) break;
+    }
+    // A run that ends before its last frame (the days asked for are over, the game quit) still
+    // leaves the picture it was asked for: the last frame drawn.
+    if (!shot && drawn > 0 && !options.screenshotPath.empty() &&
+        !WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()), window.width(),
+                  window.height())) {
+        Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
+        world.Quit();
+        return 1;
     }
     world.Quit();
     if (drawn > 0) {
