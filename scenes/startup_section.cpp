@@ -3,7 +3,38 @@
 
 #include "core/LevelManager.h"
 #include "core/SessionManager.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
+
+namespace {
+
+// What the player sees while the play scene loads: the game's name instead of an empty screen.
+void BuildSplash(SceneContext& ctx) {
+    SceneNode n = ctx.Section("splash");
+    if (!n.exists()) return;
+    platform::World& world = ctx.world();
+    platform::GameObject* root = world.CreateObject("SplashCanvas");
+    root->AddComponent<platform::RectTransform>();
+    root->AddComponent<platform::Canvas>();
+    platform::GameObject* back = platform::CreateStretchedWidget(world, "SplashBackground", root);
+    back->AddComponent<platform::Image>()->color = n.Color("background", {0.16f, 0.11f, 0.08f, 1});
+    const platform::Color ink = n.Color("color", {0.98f, 0.94f, 0.86f, 1});
+    auto label = [&](const char* name, const std::string& text, float y, float height, float fontSize, bool bold) {
+        platform::GameObject* go =
+            platform::CreateWidget(world, name, root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {480, height});
+        auto* t = go->AddComponent<platform::Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->color = ink;
+        t->alignment = platform::TextAlignment::Center;
+        t->bold = bold;
+    };
+    label("SplashTitle", n.String("title", "Brewline"), 40, 90, n.Float("titleSize", 72, 8, 400), true);
+    label("SplashSubtitle", n.String("subtitle", ""), -30, 40, n.Float("subtitleSize", 26, 8, 400), false);
+}
+
+}  // namespace
 
 void BuildStartupSection(SceneContext& ctx) {
     SceneNode n = ctx.Section("session");
@@ -21,5 +52,6 @@ void BuildStartupSection(SceneContext& ctx) {
     }
     // The level manager keeps the base's defaults and survives loads: made once, here.
     world.CreateObject("LevelManager")->AddComponent<LevelManager>();
+    BuildSplash(ctx);
     platform::Log::Debug("Start-up scene loaded");
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ingredients/IngredientManager.h"
+#include "platform/Ui.h"
 #include "recipes/RecipeManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
@@ -388,6 +389,12 @@ TEST(ShippedScenes, StartupJsonBuildsWithoutAnError) {
     World world;
     SceneBuildResult r = BuildStartupScene(world, DefaultScenesDir());
     EXPECT_TRUE(r.ok()) << ::testing::PrintToString(Messages(r));
+    // The half second before the play scene shows the game's name, not an empty screen.
+    GameObject* title = world.FindObject("SplashTitle");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->text, "Brewline");
+    EXPECT_NE(world.FindObjectOfType<Canvas>(), nullptr);
 }
 
 }  // namespace
