@@ -10,19 +10,11 @@
 #include "core/save/GameDataMapping.h"
 #include "core/save/SaveCodec.h"
 #include "nrbf/Writer.h"
+#include "save/save_samples.h"
 
 namespace {
 
-GameData FirstStart() {
-    GameData d;
-    d.recipData.emplace();
-    for (int32_t id = 0; id < 8; ++id) d.recipData->push_back({id, id < 2, false});
-    d.ingredientData.emplace();
-    for (int32_t t = 0; t < 7; ++t) d.ingredientData->push_back({static_cast<IngredientType>(t), t == 0 ? -1 : 5});
-    d.customerManagerData = CustomerManagerData{};
-    d.gameplayManagerData = GameplayManagerData{};
-    return d;
-}
+GameData FirstStart() { return save_samples::FirstLaunch(); }
 
 GameData InProgress() {
     GameData d = FirstStart();

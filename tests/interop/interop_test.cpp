@@ -101,15 +101,7 @@ std::map<std::string, GameData> OurCases() {
     GameData roomy = save_samples::MidGame();  // 5 items: a backing array of 8 with 3 empty slots
     roomy.ingredientData->resize(5);
     cases["capacity_over_count"] = roomy;
-    GameData extreme = save_samples::MidGame();
-    extreme.money = std::numeric_limits<float>::max();
-    extreme.moneyMultiplier = std::numeric_limits<float>::quiet_NaN();
-    extreme.currentGameExperience = -std::numeric_limits<float>::infinity();
-    extreme.currentUpgradeSteps = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[0].recipeID = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[1].recipeID = std::numeric_limits<int32_t>::max();
-    (*extreme.ingredientData)[0] = {static_cast<IngredientType>(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min()};
-    extreme.gameplayManagerData = GameplayManagerData{std::numeric_limits<int32_t>::max(), -1, std::numeric_limits<int32_t>::min()};
+    GameData extreme = save_samples::ExtremeValues();
     cases["extreme_values"] = extreme;
     GameData grown = save_samples::MidGame();  // 17 recipes: 32 slots, a run of 15 nulls
     for (int32_t id = 8; id < 17; ++id) grown.recipData->push_back({id, true, id % 2 == 0});

@@ -25,15 +25,7 @@ std::vector<Case> Cases() {
     GameData empty = save_samples::FirstLaunch();
     empty.recipData->clear();
     empty.ingredientData->clear();
-    GameData extreme = save_samples::MidGame();
-    extreme.money = std::numeric_limits<float>::max();
-    extreme.moneyMultiplier = std::numeric_limits<float>::quiet_NaN();
-    extreme.currentGameExperience = -std::numeric_limits<float>::infinity();
-    extreme.currentUpgradeSteps = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[0].recipeID = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[1].recipeID = std::numeric_limits<int32_t>::max();
-    (*extreme.ingredientData)[0] = {static_cast<IngredientType>(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min()};
-    extreme.gameplayManagerData = GameplayManagerData{std::numeric_limits<int32_t>::max(), -1, std::numeric_limits<int32_t>::min()};
+    GameData extreme = save_samples::ExtremeValues();
     GameData grown = save_samples::MidGame();  // 17 recipes: a backing array of 32 slots
     for (int32_t id = 8; id < 17; ++id) grown.recipData->push_back({id, true, id % 2 == 0});
     return {{"first launch", save_samples::FirstLaunch()}, {"mid game", save_samples::MidGame()}, {"null records", nulls},

@@ -47,15 +47,8 @@ std::vector<Case> States() {
     GameData one = save_samples::FirstLaunch();
     one.recipData->resize(1);
     one.ingredientData->resize(1);
-    GameData extreme = save_samples::MidGame();
-    extreme.money = std::numeric_limits<float>::max();
-    extreme.moneyMultiplier = std::numeric_limits<float>::quiet_NaN();
-    extreme.currentGameExperience = -std::numeric_limits<float>::infinity();
-    extreme.currentUpgradeSteps = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[0].recipeID = std::numeric_limits<int32_t>::min();
-    (*extreme.recipData)[1].recipeID = std::numeric_limits<int32_t>::max();
-    (*extreme.ingredientData)[0] = {static_cast<IngredientType>(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::max()};
-    extreme.gameplayManagerData = GameplayManagerData{std::numeric_limits<int32_t>::max(), -1, std::numeric_limits<int32_t>::min()};
+    GameData extreme = save_samples::ExtremeValues();
+    (*extreme.ingredientData)[0].ingredientAmount = std::numeric_limits<int32_t>::max();
     GameData tiny = save_samples::FirstLaunch();
     tiny.money = -0.0f;
     tiny.moneyMultiplier = std::numeric_limits<float>::denorm_min();

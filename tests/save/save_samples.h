@@ -2,6 +2,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "core/GameData.h"
 
@@ -34,6 +35,22 @@ inline GameData MidGame() {
     d.ingredientData->pop_back();  // an ingredient the catalogue no longer has
     d.customerManagerData = CustomerManagerData{true, false};
     d.gameplayManagerData = GameplayManagerData{6, 3, 420};
+    return d;
+}
+
+/// The edges of every number type: the largest money, a NaN multiplier, negative infinity as
+/// experience, and the extreme ids and counts.
+inline GameData ExtremeValues() {
+    using I = std::numeric_limits<int32_t>;
+    GameData d = MidGame();
+    d.money = std::numeric_limits<float>::max();
+    d.moneyMultiplier = std::numeric_limits<float>::quiet_NaN();
+    d.currentGameExperience = -std::numeric_limits<float>::infinity();
+    d.currentUpgradeSteps = I::min();
+    (*d.recipData)[0].recipeID = I::min();
+    (*d.recipData)[1].recipeID = I::max();
+    (*d.ingredientData)[0] = {static_cast<IngredientType>(I::min()), I::min()};
+    d.gameplayManagerData = GameplayManagerData{I::max(), -1, I::min()};
     return d;
 }
 
