@@ -16,6 +16,7 @@ void ReadTexts(const SceneNode& n, MenuLayout& layout) {
     layout.subtitle = n.String("subtitle", layout.subtitle);
     layout.playCaption = n.String("play", layout.playCaption);
     layout.finishedTitle = n.String("finished", layout.finishedTitle);
+    layout.daySummaryFormat = n.String("daySummary", layout.daySummaryFormat);
     layout.nextCaption = n.String("next", layout.nextCaption);
     layout.replayCaption = n.String("replay", layout.replayCaption);
     layout.gameOverTitle = n.String("gameOver", layout.gameOverTitle);

@@ -20,7 +20,9 @@ void MoneyManager::Start() {
 }
 
 void MoneyManager::AddMoney(float amount, bool doPingPong) {
-    currentMoney += amount > 0 ? incomeMultiplier * amount : amount;
+    const float change = amount > 0 ? incomeMultiplier * amount : amount;
+    currentMoney += change;
+    if (change > 0) incomeThisDay_ += change;
     ShowBalance(doPingPong);
 }
 

@@ -29,6 +29,8 @@ public:
     /// purchase) costs the full price the sign shows. Refreshes the money display, pulsing the icon
     /// when `doPingPong`.
     void AddMoney(float amount, bool doPingPong);
+    /// What income brought to the balance since this day's scene was loaded (spending not taken off).
+    float incomeThisDay() const { return incomeThisDay_; }
     /// True when `price` can be paid from the balance.
     bool HasBalance(float price) const { return price <= currentMoney; }
     /// Raises `currentMoneyMultiplier` by one step, kept within 1 to 10.
@@ -41,4 +43,5 @@ public:
 
 private:
     void ShowBalance(bool doPingPong);
+    float incomeThisDay_ = 0;
 };

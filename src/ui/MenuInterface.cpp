@@ -8,6 +8,7 @@
 
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
+#include "ui/DaySummary.h"
 #include "ui/SafeArea.h"
 
 using platform::Color;
@@ -190,6 +191,7 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         // the day finished
         {"finished", Panel()},
         {"finished/title", Text(centre, {0, 140}, {480, 80}, 56, "white")},
+        {"finished/summary", Text(centre, {0, 78}, {480, 36}, 24, "white")},
         {"finished/nextButton", Spec::Anchored(centre, {0, 0}, {240, 80}).Paint("button")},
         {"finished/nextButton/caption", Caption(36)},
         {"finished/replayButton", Spec::Anchored(centre, {0, -100}, {240, 70}).Paint("button")},
@@ -345,6 +347,9 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     // ---- day finished ----
     GameObject* finished = make.Image("finished", "GameFinishedPanel", safe, "", true);
     make.Label("finished/title", "Title", finished, layout.finishedTitle, TextAlignment::Center, true);
+    auto* summary = finished->AddComponent<DaySummary>();
+    summary->format = layout.daySummaryFormat;
+    summary->summaryText = make.Label("finished/summary", "Summary", finished, "");
     out.nextButton = make.Button("finished/nextButton", "NextButton", finished, layout.nextCaption,
                                  call(&MenuManager::NextLevel));
     out.replayButton = make.Button("finished/replayButton", "ReplayButton", finished, layout.replayCaption,

@@ -56,6 +56,8 @@ struct MenuLayout {
     std::string subtitle = "Serve the morning rush";
     std::string playCaption = "Play";
     std::string finishedTitle = "Day complete!";
+    /// The line under it; "{served}", "{perfect}" and "{earned}" stand for the day's numbers.
+    std::string daySummaryFormat = "Served {served} ({perfect} perfect), earned {earned}";
     std::string nextCaption = "Next day";
     std::string replayCaption = "Replay";
     std::string gameOverTitle = "Shop closed";

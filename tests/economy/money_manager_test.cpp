@@ -11,6 +11,7 @@
 
 namespace {
 
+using platform::GameObject;
 using platform::World;
 
 struct FormatCase {
@@ -134,6 +135,26 @@ TEST_F(MoneyManagerTest, SpendingCostsThePriceTheSignShows) {
     money->AddMoney(-100, false);
     EXPECT_FLOAT_EQ(money->currentMoney, 50.0f);
     EXPECT_EQ(ui.menu->moneyText->text, "50");
+}
+
+// The day-complete panel tells the day's serves and income; spending on a queue line is not
+// taken off, and money landing after the panel opened is counted as it arrives.
+TEST_F(MoneyManagerTest, TheDaySummaryShowsServesAndIncomeAsTheyArrive) {
+    testing_support::StepFrames(world, 1);
+    auto* gameplay = world.FindObjectOfType<GameplayManager>();
+    ASSERT_NE(gameplay, nullptr);
+    gameplay->customersServed = 7;
+    money->AddMoney(40, false);
+    money->AddMoney(-15, false);
+    EXPECT_FLOAT_EQ(money->incomeThisDay(), 20.0f);
+    GameObject* panel = world.FindObject("GameFinishedPanel", true);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    const platform::Text* summary = panel->transform().Find("Summary")->gameObject().GetComponent<platform::Text>();
+    EXPECT_EQ(summary->text, "Served 7 (0 perfect), earned 20");
+    money->AddMoney(3, false);
+    testing_support::StepFrames(world, 1);
+    EXPECT_EQ(summary->text, "Served 7 (0 perfect), earned 22");  // whole amounts, as the money display shows them
 }
 
 TEST_F(MoneyManagerTest, HasBalanceIncludesTheExactPrice) {
