@@ -526,11 +526,10 @@ struct Physics::Impl {
         }
     }
 
-    // ---- triggers ----
+    // ---- overlap queries and triggers ----
 
     struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self = nullptr;
-        const uint32_t* matrix = nullptr;
         int mask = kAllLayers;  // for overlap queries
         bool skipTriggers = true;
         std::map<uint64_t, const btCollisionObject*> hits;  // seq -> object
@@ -542,7 +541,6 @@ struct Physics::Impl {
             if (skipTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
             const int layer = o->getUserIndex();
             if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
-            if (matrix && !((matrix[self->getUserIndex()] >> layer) & 1u)) return false;
             if (Entry* mine = EntryOf(self)) {
                 const Entry* theirs = EntryOf(o);
                 if (mine->go == theirs->go) return false;
