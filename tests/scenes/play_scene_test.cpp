@@ -230,7 +230,11 @@ const char* kCups = R"("cups": {"models": [
 const char* kEffects = R"("effects": {"effectModels": [{"effectType": "Confetti"}, {"effectType": "ingredientSolidEffect"}]})";
 
 std::string WithSections(const std::string& cups, const std::string& effects, const std::string& ingredients = kIngredients) {
-    return "{" + std::string(kRecipes) + "," + ingredients + "," + cups + "," + effects + "}";
+    // Appended piece by piece: GCC 12's optimiser misreads a chain of + on a literal as overlapping copies.
+    std::string out = "{";
+    for (const std::string& part : {std::string(kRecipes), ingredients, cups, effects}) out.append(part).append(",");
+    out.back() = '}';
+    return out;
 }
 
 TEST(SceneSections, ConsistentCupsAndEffectsPassEveryCheck) {
