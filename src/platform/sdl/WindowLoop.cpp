@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/sdl/Renderer.h"
@@ -49,6 +51,9 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     double shownFrameMs = 0;
     bool open = true;
     bool shot = false;
+    // On a display without vertical sync (software GL, some virtual displays) the loop would spin as
+    // fast as it can and keep the processor busy for nothing: a window keeps to 60 frames a second.
+    FramePacer pacer(60);
     while (open && !world.quitRequested()) {
         if (options.beforeFrame && !options.beforeFrame(world)) break;
         if (options.scriptThroughWindow)
@@ -98,6 +103,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         renderer.Present(window.width(), window.height());
         window.Present();
         if (lastFrame) break;
+        if (!options.offscreen) std::this_thread::sleep_for(pacer.WaitAfterFrame(Clock::now()));
     }
     // A run that ends before its last frame (the days asked for are over, the game quit) still
     // leaves the picture it was asked for: the last frame drawn.
