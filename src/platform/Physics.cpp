@@ -33,6 +33,14 @@ Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y()
 float QueryLength(float maxDistance) {
     return std::isfinite(maxDistance) ? std::min(maxDistance, kMaxQueryDistance) : kMaxQueryDistance;
 }
+// Whether a query on the layers of `layerMask` may report `o`: one of ours, on those layers, and a
+// trigger only when asked.
+bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
+    if (!o || !o->getUserPointer()) return false;
+    if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
+}
+
 }  // namespace
 
 // ---- components ----
@@ -530,23 +538,13 @@ struct Physics::Impl {
 
     struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* self = nullptr;
-        int mask = kAllLayers;  // for overlap queries
+        int mask = kAllLayers;
         bool skipTriggers = true;
         std::map<uint64_t, const btCollisionObject*> hits;  // seq -> object
         std::map<uint64_t, int> childOf;
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!o || o == self || !EntryOf(o)) return false;
-            if (skipTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-            const int layer = o->getUserIndex();
-            if (!((static_cast<uint32_t>(mask) >> layer) & 1u)) return false;
-            if (Entry* mine = EntryOf(self)) {
-                const Entry* theirs = EntryOf(o);
-                if (mine->go == theirs->go) return false;
-                if (theirs->isBody && mine->ownerRb && mine->ownerRb.Get() == theirs->rbPtr) return false;
-            }
-            return true;
+            return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, !skipTriggers);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -564,7 +562,8 @@ struct Physics::Impl {
         }
     };
 
-    // Whether the trigger entry `t` may report the object `o`: the rules of the overlap queries.
+    // Whether the trigger entry `t` may report the object `o`: never another trigger, nor its own
+    // object or the body it belongs to.
     static bool TriggerSees(const Entry& t, const btCollisionObject* o) {
         const Entry* theirs = EntryOf(o);
         if (!theirs || theirs->trigger || theirs->go == t.go) return false;
@@ -699,12 +698,6 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
 // ---- queries ----
 
 namespace {
-
-bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
-    if (!o || !o->getUserPointer()) return false;
-    if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
-}
 
 // Our own filter decides (Bullet's group/mask test is two-sided); the nearest hit, or all of them
 // without lowering the search distance.

@@ -50,10 +50,15 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     int drawn = 0;
     double shownFrameMs = 0;
     bool open = true;
-    bool shot = false;
     // On a display without vertical sync (software GL, some virtual displays) the loop would spin as
     // fast as it can and keep the processor busy for nothing: a window keeps to 60 frames a second.
     FramePacer pacer(60);
+    auto writeFrame = [&](const std::string& path) {
+        if (WritePng(path, renderer.ReadPixels(window.width(), window.height()), window.width(), window.height()))
+            return true;
+        Log::Error("The screenshot " + path + " could not be written.");
+        return false;
+    };
     while (open && !world.quitRequested()) {
         if (options.beforeFrame && !options.beforeFrame(world)) break;
         if (options.scriptThroughWindow)
@@ -86,35 +91,20 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         ++drawn;
         if (options.captureWhen) {
             const std::string path = options.captureWhen(world, frame);
-            if (!path.empty() && !WritePng(path, renderer.ReadPixels(window.width(), window.height()), window.width(),
-                                           window.height()))
-                Log::Error("The screenshot " + path + " could not be written.");
+            if (!path.empty()) writeFrame(path);
         }
         if (options.inspect) options.inspect(world, frame, renderer.ReadPixels(window.width(), window.height()),
                                              window.width(), window.height());
-        if (lastFrame && !options.screenshotPath.empty()) {
-            if (!WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()),
-                          window.width(), window.height())) {
-                Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
-                return 1;
-            }
-            shot = true;
-        }
         renderer.Present(window.width(), window.height());
         window.Present();
         if (lastFrame) break;
         if (!options.offscreen) std::this_thread::sleep_for(pacer.WaitAfterFrame(Clock::now()));
     }
-    // A run that ends before its last frame (the days asked for are over, the game quit) still
-    // leaves the picture it was asked for: the last frame drawn.
-    if (!shot && drawn > 0 && !options.screenshotPath.empty() &&
-        !WritePng(options.screenshotPath, renderer.ReadPixels(window.width(), window.height()), window.width(),
-                  window.height())) {
-        Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
-        world.Quit();
-        return 1;
-    }
+    // The picture asked for is the last frame drawn, also when the run ends early (the days asked
+    // for are over, the game quit).
+    const bool shotFailed = drawn > 0 && !options.screenshotPath.empty() && !writeFrame(options.screenshotPath);
     world.Quit();
+    if (shotFailed) return 1;
     if (drawn > 0) {
         char line[160];
         std::snprintf(line, sizeof line, "Average frame time: %.2f ms (game %.2f ms, drawing %.2f ms) over %d frames",
