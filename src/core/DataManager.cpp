@@ -6,6 +6,8 @@
 #include "core/CoreLinks.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
+#include "core/TextResources.h"
+#include "core/save/LoadedValues.h"
 #include "platform/Log.h"
 
 namespace {
@@ -112,15 +114,31 @@ float DataManager::LoadDataAndGetCurrentMoney() {
     return lastLoad_.data->money;
 }
 
-void DataManager::ApplyLoaded(const GameData& data) {
+void DataManager::ApplyLoaded(GameData& data) {
+    for (const std::string& w : save::RepairLoadedValues(data, HasDataFolder() ? SavePath() : fileName + ".dat (kept in memory)")) {
+        platform::Log::Warning("save: " + w);
+        lastLoad_.warnings.push_back(w);
+    }
     recipeDataList = data.recipData;
     ingredientDataList = data.ingredientData;
     if (recipeDataList) core_links::links().loadRecipes(*recipeDataList);
     if (ingredientDataList) core_links::links().loadIngredients(*ingredientDataList);
     if (data.customerManagerData) core_links::links().loadCustomers(*data.customerManagerData);
-    if (data.gameplayManagerData) GameplayManager::instance()->LoadGameplayManagerData(*data.gameplayManagerData);
+    if (data.gameplayManagerData) {
+        GameplayManager::instance()->LoadGameplayManagerData(*data.gameplayManagerData);
+        RebuildLevelIndex(data.gameplayManagerData->currentDay);
+    }
     loaded = true;
     platform::Log::Debug("Save loaded (" + std::string(save::ToString(lastLoad_.status)) + ")");
+}
+
+void DataManager::RebuildLevelIndex(int32_t day) {
+    // Lost settings take the level index with them; the saved day tells it again.
+    auto& settings = platform::World::Current().settings();
+    if (settings.HasKey(TextResources::KEY_GAME_LEVEL)) return;
+    const int32_t index = day + 1;
+    settings.SetInt(TextResources::KEY_GAME_LEVEL, index);
+    if (GameManager* flow = platform::World::Current().FindObjectOfType<GameManager>()) flow->currentLevel = index;
 }
 
 void DataManager::StartOver() {

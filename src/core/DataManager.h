@@ -61,7 +61,10 @@ public:
     std::string TypeName() const override { return kClassName; }
 
 private:
-    void ApplyLoaded(const GameData& data);
+    /// Repairs the loaded numbers that are out of range (in `data` too), then hands out the records.
+    void ApplyLoaded(GameData& data);
+    /// Stores the level index (day + 1) when the stored settings have none.
+    void RebuildLevelIndex(int32_t day);
     void StartOver();
     save::LoadReport lastLoad_;
 };

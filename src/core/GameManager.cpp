@@ -1,6 +1,8 @@
 // The day's flow.
 #include "core/GameManager.h"
 
+#include <algorithm>
+
 #include "core/CoreLinks.h"
 #include "core/DataManager.h"
 #include "core/GameplayManager.h"
@@ -20,6 +22,13 @@ void GameManager::Awake() {
         platform::Log::Debug("Stored settings wiped (developer switch)");
     }
     currentLevel = settings.GetInt(TextResources::KEY_GAME_LEVEL, 1);
+    // The index follows the day (day + 1), so it has the day's bounds.
+    if (currentLevel < 1 || currentLevel > kMaxLevelIndex) {
+        platform::Log::Warning("Stored settings: " + TextResources::KEY_GAME_LEVEL + " " + std::to_string(currentLevel) +
+                               " is out of range (1 to " + std::to_string(kMaxLevelIndex) + "); " +
+                               (currentLevel < 1 ? "1" : std::to_string(kMaxLevelIndex)) + " is used");
+        currentLevel = std::clamp(currentLevel, 1, kMaxLevelIndex);
+    }
 }
 
 void GameManager::Start() {
@@ -64,7 +73,7 @@ void GameManager::GameFinished() {
     // A finished day is a won day: it reports the Complete status.
     if (SessionManager* session = SessionManager::Existing())
         session->LogGameEnded(currentLevel, true, gameplay->customersServed);
-    currentLevel = currentLevel + 1;
+    currentLevel = std::min(currentLevel + 1, kMaxLevelIndex);
     platform::World::Current().settings().SetInt(TextResources::KEY_GAME_LEVEL, currentLevel);
 }
 

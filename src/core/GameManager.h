@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameplayManagerData.h"
 #include "core/MonoSingleton.h"
 #include "core/SharedTypes.h"
 
@@ -19,6 +20,8 @@ public:
     int32_t mainSceneId = 0;  // the scene PlayNextLevel loads (the scene set-up gives the play scene, 1)
     bool deleteData = false;  // developer switch: wipe every stored setting at creation
     int32_t currentLevel = 1; // the level index, read from the settings at creation
+    /// The level index is the day number + 1.
+    static constexpr int32_t kMaxLevelIndex = GameplayManagerData::kMaxDay + 1;
 
     void Init() override;
     /// Creation step: the developer wipe, then the level index.

@@ -62,12 +62,18 @@ void GameplayManager::CustomerServed() {
 
 void GameplayManager::AwardXP(int32_t xpAmount) {
     assert(levelUpXpAmount >= 1 && "levelUpXpAmount must be at least 1");
-    totalXP += xpAmount;
-    if (totalXP >= levelUpXpAmount) {
-        const int32_t levels = totalXP / levelUpXpAmount;
-        totalXP = totalXP % levelUpXpAmount;
-        for (int32_t i = 0; i < levels; ++i) LevelUp();
-    }
+    // Widened, so that no award and no saved experience can overflow; levels stop at the cap.
+    const int64_t perLevel = std::max(levelUpXpAmount, 1);
+    const int64_t xp = std::max<int64_t>(int64_t{totalXP} + xpAmount, 0);
+    const int64_t room = GameplayManagerData::kMaxLevel - std::min(currentLevel, GameplayManagerData::kMaxLevel);
+    const int64_t levels = std::min(xp / perLevel, room);
+    // At the top level the bar stays full rather than counting on.
+    totalXP = static_cast<int32_t>(std::min(xp - levels * perLevel, perLevel - 1));
+    // A jump of many levels at once (experience saved under a larger levelUpXpAmount) announces
+    // only its last levels, so one award never floods the analytics queue.
+    const int64_t silent = std::max<int64_t>(levels - kMaxLevelUpsAnnounced, 0);
+    currentLevel += static_cast<int32_t>(silent);
+    for (int64_t i = silent; i < levels; ++i) LevelUp();
     UpdateUI();
 }
 
@@ -84,9 +90,10 @@ void GameplayManager::UpdateUI() {
 }
 
 void GameplayManager::LoadGameplayManagerData(const GameplayManagerData& data) {
-    currentDay = data.currentDay;
-    currentLevel = data.currentLevel;
-    totalXP = data.totalXP;
+    // The save's values were checked when it was read; these bounds keep any other caller safe.
+    currentDay = std::clamp(data.currentDay, 0, GameplayManagerData::kMaxDay);
+    currentLevel = std::clamp(data.currentLevel, 1, GameplayManagerData::kMaxLevel);
+    totalXP = std::max(data.totalXP, 0);
     // Growth starts from the scene's value, also when a scene loads a record twice.
     if (sceneClientsPerDay_ < 0) sceneClientsPerDay_ = clientsPerDay;
     const float grown =
@@ -94,7 +101,9 @@ void GameplayManager::LoadGameplayManagerData(const GameplayManagerData& data) {
     // Past the limit the scene's own value stays (it is not raised to the limit).
     clientsPerDay = sceneClientsPerDay_;
     if (grown != 0.0f && grown <= maxiumumClientsPerDay) clientsPerDay = static_cast<int32_t>(std::floor(grown));
-    UpdateUI();
+    // Experience of a level or more (saved before levelUpXpAmount was lowered) becomes levels, as an
+    // award makes them; AwardXP refreshes the displays.
+    AwardXP(0);
 }
 
 void GameplayManager::ChangeDoorState(bool open) {

@@ -2,6 +2,7 @@
 // levels the player up, counts the day's serves, and swings the shop door at the start of a day
 // and once its last customer has come in. Level, experience and day number are saved.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -56,13 +57,15 @@ public:
     void CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage, int32_t recipePrice);
     /// The day-progress step: counts the serve and turns the day cursor.
     void CustomerServed();
+    /// Adds experience (kept at 0 or more) and turns each full `levelUpXpAmount` into a level, up to
+    /// GameplayManagerData::kMaxLevel.
     void AwardXP(int32_t xpAmount);
     /// ((max - min) * clamp(progress, 0, 1) + min) * base, in single precision.
     static float CalculateValueToAdd(float baseAmount, float minMultiplier, float maxMultiplier, float progress);
 
     void OnStartGame() { ChangeDoorState(true); }
     void ChangeDoorState(bool open);
-    void DayFinished() { currentDay += 1; }
+    void DayFinished() { currentDay = std::min(currentDay + 1, GameplayManagerData::kMaxDay); }
 
     GameplayManagerData GetGameplayeManagerData() const { return {currentDay, currentLevel, totalXP}; }
     /// Restores level, experience and day, and grows the day's customers with the day number.
@@ -81,6 +84,8 @@ public:
     std::string TypeName() const override { return kClassName; }
 
 private:
+    /// The most level-up events one award sends; the levels before them are passed silently.
+    static constexpr int64_t kMaxLevelUpsAnnounced = 10;
     void LevelUp();
     void UpdateUI();
     int32_t perfectServes_ = 0;

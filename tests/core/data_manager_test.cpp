@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/CoreLinks.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
+#include "core/TextResources.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFileStore.h"
 #include "ingredients/IngredientManager.h"
@@ -33,6 +35,7 @@ struct SceneOptions {
     bool readBalance = true;  // the first frame loads the save
     bool developerWipe = false;
     bool wipeBeforeData = true;  // the game flow's object is made before the data manager's
+    bool withFlow = false;       // the scene has the game flow (with the level index)
 };
 
 // One run of the game on a data folder: a play scene with the progression manager, two recipes, two
@@ -63,7 +66,8 @@ struct GameRun {
         BalanceReader::balance = -1;
         world.RegisterScene(1, "Play", [options](World& w) {
             auto flow = [&] {
-                if (options.developerWipe) w.CreateObject("GameManager")->AddComponent<GameManager>()->deleteData = true;
+                if (options.developerWipe || options.withFlow)
+                    w.CreateObject("GameManager")->AddComponent<GameManager>()->deleteData = options.developerWipe;
             };
             if (options.wipeBeforeData) flow();
             w.CreateObject("DataManager")->AddComponent<DataManager>();
@@ -216,9 +220,12 @@ TEST(DataManager, LostSettingsKeepTheSaveAndRestoreTheKey) {
         else
             fs::remove(dir.File("settings.json"));
         LogCapture log;
-        GameRun run(dir.path());
+        GameRun run(dir.path(), SceneOptions{.withFlow = true});
         EXPECT_EQ(BalanceReader::balance, 123.5f);
         EXPECT_EQ(run.gameplay().currentLevel, 4);
+        // The level index went with the settings: the saved day 3 tells it again.
+        EXPECT_EQ(run.world.settings().GetInt(TextResources::KEY_GAME_LEVEL, 0), 4);
+        EXPECT_EQ(GameManager::instance()->currentLevel, 4);
         EXPECT_EQ(run.world.settings().GetInt("key_firstLaunch", 0), 1);
         EXPECT_EQ(log.Count(LogLevel::Warning, "The stored settings were lost"), 1);
         EXPECT_EQ(ReadSave(dir.File("loc_gd_v2.dat")).money, 123.5f);  // not overwritten
@@ -284,4 +291,56 @@ TEST(DataManager, WithoutADataFolderTheSaveLastsForTheRun) {
     StepFrames(run.world, 1);
     EXPECT_EQ(BalanceReader::balance, 9.0f);
     EXPECT_EQ(run.gameplay().currentLevel, 5);
+}
+
+TEST(DataManager, ImpossibleValuesOfAReadableSaveAreRepairedWithAWarningNamingTheField) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float money;
+        GameplayManagerData progress;
+        int32_t stock;  // of the second ingredient
+        float moneyAfter;
+        GameplayManagerData progressAfter;
+        int32_t stockAfter;
+        std::vector<std::string> fields;  // named by the warnings
+    };
+    const int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {"in range", 123.5f, {3, 4, 250}, 7, 123.5f, {3, 4, 250}, 7, {}},
+        {"a NaN balance and a negative day", nan, {-9, 4, 250}, 7, 0, {0, 4, 250}, 7,
+         {"GameData.money nan", "GameData.gameplayManagerData.currentDay -9"}},
+        {"an infinite balance, level 0, negative experience", inf, {3, 0, -5}, 7, 0, {3, 1, 0}, 7,
+         {"GameData.money inf", "GameData.gameplayManagerData.currentLevel 0",
+          "GameData.gameplayManagerData.totalXP -5"}},
+        {"everything at the int32 limit", 2e9f, {kMax, kMax, 0}, kMax, 1e9f, {100000, 100000, 0}, 1000000,
+         {"GameData.money 2000000000", "GameData.gameplayManagerData.currentDay 2147483647",
+          "GameData.gameplayManagerData.currentLevel 2147483647",
+          "GameData.ingredientData[1].ingredientAmount 2147483647"}},
+        {"a negative balance, a damaged stock", -5, {3, 4, 250}, -7, 0, {3, 4, 250}, 0,
+         {"GameData.money -5", "GameData.ingredientData[1].ingredientAmount -7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            World seed(1, dir.path());
+            seed.settings().SetInt("key_firstLaunch", 1);
+        }
+        GameData stored;
+        stored.money = c.money;
+        stored.gameplayManagerData = c.progress;
+        stored.ingredientData = {{IngredientType::Milk, -1}, {IngredientType::Sugar, c.stock}};
+        ASSERT_TRUE(save::SaveFileStore(dir.File("loc_gd_v2.dat")).Save(stored).ok());
+        LogCapture log;
+        GameRun run(dir.path());
+        EXPECT_EQ(BalanceReader::balance, c.moneyAfter);
+        EXPECT_EQ(run.gameplay().GetGameplayeManagerData(), c.progressAfter);
+        EXPECT_EQ(run.ingredient(0).amount, -1);  // unlimited stays unlimited
+        EXPECT_EQ(run.ingredient(1).amount, c.stockAfter);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "out of range"), static_cast<int>(c.fields.size())) << log.Dump();
+        for (const std::string& field : c.fields)
+            EXPECT_EQ(log.Count(LogLevel::Warning, "loc_gd_v2.dat: " + field), 1) << field << "\n" << log.Dump();
+        EXPECT_EQ(run.data().lastLoadReport().warnings.size(), c.fields.size());
+    }
 }

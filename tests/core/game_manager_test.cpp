@@ -209,3 +209,23 @@ TEST(GameFlow, DeveloperWipeClearsEverySettingBeforeAnyFirstFrame) {
     StepFrames(world, 1);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::NotStarted);  // the hand-over is gone too
 }
+
+TEST(GameFlow, AStoredLevelIndexOutOfRangeIsRepairedAndNeverOverflows) {
+    struct Case {
+        int stored, read, next;
+    };
+    const int top = GameManager::kMaxLevelIndex;
+    for (Case c : {Case{-3, 1, 2}, Case{0, 1, 2}, Case{top, top, top}, Case{2147483647, top, top}}) {
+        SCOPED_TRACE(c.stored);
+        World world;
+        world.settings().SetInt(TextResources::KEY_GAME_LEVEL, c.stored);
+        LogCapture log;
+        PlayFixture play(world, false);
+        GameManager* flow = GameManager::instance();
+        EXPECT_EQ(flow->currentLevel, c.read);
+        EXPECT_EQ(log.Count(LogLevel::Warning, TextResources::KEY_GAME_LEVEL), c.stored == c.read ? 0 : 1);
+        flow->StartGame();
+        flow->GameFinished();
+        EXPECT_EQ(world.settings().GetInt(TextResources::KEY_GAME_LEVEL), c.next);
+    }
+}

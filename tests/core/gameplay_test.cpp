@@ -1,6 +1,8 @@
 // Progression and rewards: the pay of a serve, experience and levels, customers per day, the door.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/CoreLinks.h"
 #include "core/GameplayManager.h"
 #include "core/TextResources.h"
@@ -132,6 +134,55 @@ TEST(Experience, FirstFrameShowsTheSavedProgress) {
     EXPECT_EQ(f.xpShown[0].level, 6);
     EXPECT_EQ(f.xpShown[0].day, 4);
     EXPECT_EQ(f.gameplay->GetGameplayeManagerData(), (GameplayManagerData{4, 6, 250}));
+}
+
+TEST(Experience, SavedExperienceOfALevelOrMoreBecomesLevelsAsAnAwardMakesThem) {
+    // Experience saved before levelUpXpAmount was lowered keeps its progress.
+    {
+        GameplayFixture f;
+        f.gameplay->LoadGameplayManagerData({3, 2, 2500});
+        EXPECT_EQ(f.gameplay->GetGameplayeManagerData(), (GameplayManagerData{3, 4, 500}));
+        EXPECT_EQ(f.LevelEvents(), (std::vector<double>{3, 4}));
+    }
+
+    // A jump of thousands of levels is made at once and announces only its last levels.
+    GameplayFixture jump;
+    jump.gameplay->LoadGameplayManagerData({0, 1, 50000 * 1000 + 7});
+    EXPECT_EQ(jump.gameplay->GetGameplayeManagerData(), (GameplayManagerData{0, 50001, 7}));
+    const std::vector<double> events = jump.LevelEvents();
+    ASSERT_EQ(events.size(), 10u);
+    EXPECT_EQ(events.front(), 49992);
+    EXPECT_EQ(events.back(), 50001);
+}
+
+TEST(Experience, NoInputLoopsOrOverflows) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* what;
+        GameplayManagerData loaded;
+        int32_t award;
+        GameplayManagerData after;
+    };
+    const int32_t top = GameplayManagerData::kMaxLevel, lastDay = GameplayManagerData::kMaxDay;
+    const Case cases[] = {
+        {"every value at the int32 limit", {kMax, kMax, kMax}, kMax, {lastDay, top, 999}},
+        {"every value at the lowest int32", {kMin, kMin, kMin}, kMin, {0, 1, 0}},
+        {"experience near 2^31 on level 1", {0, 1, kMax - 5}, 10, {0, top, 999}},
+        {"the top level counts no further", {2, top, 998}, 5000, {2, top, 999}},
+        {"a negative award takes nothing below 0", {2, 5, 30}, -100, {2, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameplayFixture f;
+        f.gameplay->LoadGameplayManagerData(c.loaded);
+        f.gameplay->AwardXP(c.award);
+        f.gameplay->DayFinished();  // the last day stays the last
+        GameplayManagerData want = c.after;
+        if (want.currentDay < lastDay) want.currentDay += 1;
+        EXPECT_EQ(f.gameplay->GetGameplayeManagerData(), want);
+        EXPECT_LE(f.LevelEvents().size(), 20u);  // two calls, each announcing at most ten levels
+        EXPECT_GE(f.gameplay->clientsPerDay, 1);  // a day always has customers
+    }
 }
 
 TEST(CustomersPerDay, GrowWithTheDayUpToTheLimitThenFallBack) {
