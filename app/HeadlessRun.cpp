@@ -8,12 +8,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/DataFolderSetup.h"
 #include "app/PoolStats.h"
 #include "bot/RunInputs.h"
 #include "core/CoreLinks.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
-#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
@@ -84,11 +84,9 @@ private:
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    std::string folderError;
-    const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
-    // The game still plays; every save retries the folder, so nothing is lost once it can be made.
-    if (!folderError.empty())
-        std::cerr << "brewline: " << folderError << "; the game plays on, but settings and progress are not kept until it can be made\n";
+    std::string dataFolder;
+    platform::DataFolderLock folderLock;
+    if (!OpenDataFolder(options, dataFolder, folderLock)) return kExitDataFolderInUse;
 
     // The flow's log lines go to stderr with the game time, so a run shows what happened when.
     const platform::World* worldForLog = nullptr;

@@ -3,9 +3,9 @@
 
 #include <iostream>
 
+#include "app/DataFolderSetup.h"
 #include "bot/RunInputs.h"
 #include "core/GameManager.h"
-#include "platform/DataFolder.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
 
@@ -29,11 +29,9 @@ bool HasWindow() {
 
 int RunWindowedGame(const Options& options) {
 #ifdef BREWLINE_HAS_WINDOW
-    std::string folderError;
-    const std::string dataFolder = platform::ResolveDataFolder(options.dataDir, &folderError);
-    // The game still plays; every save retries the folder, so nothing is lost once it can be made.
-    if (!folderError.empty())
-        std::cerr << "brewline: " << folderError << "; the game plays on, but settings and progress are not kept until it can be made\n";
+    std::string dataFolder;
+    platform::DataFolderLock folderLock;
+    if (!OpenDataFolder(options, dataFolder, folderLock)) return kExitDataFolderInUse;
     // The bot or a replay may drive the pointer beside the window's own; a recorder writes it down.
     bot::RunInputs inputs;
     std::string inputError;

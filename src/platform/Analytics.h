@@ -1,11 +1,17 @@
 // The publisher SDK's analytics shell: events go, one JSON line each, to a queue file in the data
 // folder (what the embedded SDK would upload later) and to an in-memory capture that tests read.
+// Both are bounded: past its cap the queue file drops its oldest events, and the capture keeps only
+// the newest ones.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/SafeFile.h"
 
 namespace platform {
 
@@ -21,16 +27,29 @@ struct AnalyticsEvent {
 
 class Analytics {
 public:
+    /// The queue file's cap; past it the oldest events are dropped, down to half of it.
+    static constexpr std::size_t kMaxQueueBytes = 1u << 20;
+    /// The newest events kept in the capture.
+    static constexpr std::size_t kMaxCaptured = 4096;
+
     /// Events are only captured (not written) when `queueFile` is empty.
-    explicit Analytics(std::string queueFile = {}) : queueFile_(std::move(queueFile)) {}
+    explicit Analytics(std::string queueFile = {}, std::size_t maxQueueBytes = kMaxQueueBytes)
+        : queueFile_(std::move(queueFile)), maxQueueBytes_(maxQueueBytes) {}
     void Send(AnalyticsEvent e);
-    const std::vector<AnalyticsEvent>& captured() const { return captured_; }
+    const std::deque<AnalyticsEvent>& captured() const { return captured_; }
     void ClearCapture() { captured_.clear(); }
     const std::string& queueFile() const { return queueFile_; }
 
 private:
+    bool Append(const std::string& line, std::string& error);
+    bool OpenQueue(std::string& error);
+    bool DropOldest(std::string& error);
+
     std::string queueFile_;
-    std::vector<AnalyticsEvent> captured_;
+    std::size_t maxQueueBytes_;
+    FileHandle queue_;           // kept open between events
+    std::size_t queueBytes_ = 0;  // the queue file's size as last seen
+    std::deque<AnalyticsEvent> captured_;
     bool warned_ = false;
 };
 

@@ -1,7 +1,12 @@
 // Data-folder resolution.
 #include "platform/DataFolder.h"
 
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace platform {
@@ -22,6 +27,24 @@ std::string ResolveDataFolder(const std::string& flag, std::string* error) {
     std::filesystem::create_directories(dir, ec);
     if (ec && error) *error = "cannot create the data folder " + dir + ": " + ec.message();
     return dir;
+}
+
+DataFolderLock::Outcome DataFolderLock::Take(const std::string& folder, std::string& error) {
+    Release();
+    const std::string path = folder + "/" + kLockFileName;
+    // Opened for appending: a lock file is never truncated, and a link in its place is refused.
+    FileHandle file = OpenForAppend(path, Links::Refuse, error);
+    if (!file.valid()) return Outcome::Failed;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            error = "the data folder " + folder + " is in use by another running game";
+            return Outcome::InUse;
+        }
+        error = "cannot lock " + path + ": " + std::strerror(errno);
+        return Outcome::Failed;
+    }
+    file_ = std::move(file);
+    return Outcome::Held;
 }
 
 }  // namespace platform

@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -20,29 +19,23 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + tmp + ": " + std::strerror(errno);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string err = "cannot write " + tmp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return err;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        std::string err = "cannot flush " + tmp + ": " + std::strerror(errno);
-        ::close(fd);
+    std::string err;
+    FileHandle file = CreateNewFile(tmp, err);
+    if (!file.valid()) return err;
+    if (!WriteAll(file, bytes, tmp, err)) {
+        file.Close();
         ::unlink(tmp.c_str());
         return err;
     }
-    ::close(fd);
+    if (::fsync(file.get()) != 0) {
+        err = "cannot flush " + tmp + ": " + std::strerror(errno);
+        file.Close();
+        ::unlink(tmp.c_str());
+        return err;
+    }
+    file.Close();
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string err = "cannot rename " + tmp + " to " + path + ": " + std::strerror(errno);
+        err = "cannot rename " + tmp + " to " + path + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
         return err;
     }
@@ -58,7 +51,7 @@ std::string MoveAside(const std::string& path, const std::string& tag) {
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = path + "." + tag + "-" + std::to_string(n);
         std::error_code ec;
-        if (fs::exists(candidate, ec)) continue;
+        if (fs::exists(fs::symlink_status(candidate, ec))) continue;  // a dangling link is taken too
         fs::rename(path, candidate, ec);
         return ec ? std::string() : candidate;
     }
@@ -68,12 +61,14 @@ std::string MoveAside(const std::string& path, const std::string& tag) {
 Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) { Load(); }
 
 void Settings::Load() {
-    std::error_code ec;
-    if (filePath_.empty() || !fs::exists(filePath_, ec)) return;
-    std::ifstream in(filePath_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    if (filePath_.empty()) return;
+    std::string text;
+    FileProblem unreadable;
+    if (!ReadRegularFile(filePath_, kMaxFileBytes, Links::Refuse, text, unreadable)) {
+        if (unreadable.missing) return;  // a first launch
+        MoveAsideCorrupt(unreadable.message);
+        return;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     std::string problem;
     if (j.is_discarded() || !j.is_object()) {
@@ -90,7 +85,10 @@ void Settings::Load() {
             }
         }
     }
-    if (problem.empty()) return;
+    if (!problem.empty()) MoveAsideCorrupt(problem);
+}
+
+void Settings::MoveAsideCorrupt(const std::string& problem) {
     values_.clear();
     movedAside_ = MoveAside(filePath_, "corrupt");
     Log::Warning("Settings file " + filePath_ + " is corrupt (" + problem + "); it was moved to " +

@@ -2,6 +2,7 @@
 // (temporary file, flush, rename) on every change. A corrupt file gives one warning, is moved aside
 // (never deleted) and the game starts with empty settings.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -29,8 +30,12 @@ public:
     /// The name the corrupt file was moved to at load, or empty.
     const std::string& movedAsideTo() const { return movedAside_; }
 
+    /// A settings file larger than this is not one the game wrote (a few keys take a few hundred bytes).
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
 private:
     void Load();
+    void MoveAsideCorrupt(const std::string& problem);
     void Write();
     std::string filePath_;
     std::map<std::string, std::variant<int, std::string>> values_;

@@ -111,6 +111,9 @@ Run RunBrewline(const std::vector<std::string>& args, const RunOptions& options)
             ::kill(pid, SIGTERM);
             stopped = true;
         }
+        if (options.killAfterSeconds > 0 &&
+            std::chrono::steady_clock::now() - started > std::chrono::duration<double>(options.killAfterSeconds))
+            ::kill(pid, SIGKILL);
         const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) break;
         if (done < 0) {

@@ -21,6 +21,7 @@ struct Run {
 struct RunOptions {
     std::vector<std::string> env;  // "NAME=value", replacing a variable of that name
     double stopAfterSeconds = 0;   // > 0: SIGTERM (a clean quit) after this much wall time
+    double killAfterSeconds = 0;   // > 0: SIGKILL after this much wall time (a run that hangs)
 };
 
 /// Runs BREWLINE_BINARY with `args` (no shell), with BREWLINE_DATA_DIR unset.

@@ -73,7 +73,8 @@ void WriteJson(const GameData& d, std::ostream& out) {
 }
 
 nrbf::Status DumpSave(const std::filesystem::path& file, std::ostream& out) {
-    auto bytes = ReadWholeFile(file, SaveFileStore::kMaxFileBytes);
+    // The player names this file, so a link to it is fine.
+    auto bytes = ReadWholeFile(file, SaveFileStore::kMaxFileBytes, platform::Links::Follow);
     if (!bytes.ok()) return bytes.error();
     if (bytes->empty()) return nrbf::Error{file.string() + " is empty, not a save file"};
     auto decoded = SaveCodec().Decode(bytes.value());

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace save {
 
@@ -79,9 +80,10 @@ nrbf::Status Rename(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nrbf::Error{Errno("cannot open", file)};
+nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes, platform::Links links) {
+    platform::FileProblem problem;  // never blocks on a FIFO or device in the file's place
+    int fd = platform::OpenRegularForReading(file.string(), links, problem).Release();
+    if (fd < 0) return nrbf::Error{problem.message};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

@@ -11,6 +11,7 @@
 #include "core/GameData.h"
 #include "core/save/SaveCodec.h"
 #include "nrbf/Result.h"
+#include "platform/SafeFile.h"
 
 namespace save {
 
@@ -65,8 +66,10 @@ private:
     nrbf::Result<DecodedSave> ReadSave(const std::filesystem::path& file) const;
 };
 
-/// The whole content of a file, refusing files larger than `maxBytes`.
-[[nodiscard]] nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+/// The whole content of a regular file, refusing files larger than `maxBytes`, FIFOs and devices
+/// (without blocking on them) and, unless `links` follows them, symbolic links.
+[[nodiscard]] nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
+                                                                    platform::Links links = platform::Links::Refuse);
 
 /// Moves `file` to "<file>.bad-<n>" with the smallest n not taken (never overwriting anything).
 [[nodiscard]] nrbf::Result<std::filesystem::path> MoveAside(const std::filesystem::path& file);
