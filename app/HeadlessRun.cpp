@@ -103,7 +103,7 @@ int RunHeadless(const Options& options) {
         std::string inputError;
         if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
             std::cerr << "brewline: " << inputError << "\n";
-            return 1;
+            return inputs.replayDamaged() ? 2 : 1;
         }
     }
 
@@ -118,10 +118,11 @@ int RunHeadless(const Options& options) {
         platform::Log::Debug("Data folder: " + dataFolder);
         world.LoadScene(0);  // the start-up scene; it loads the play scene (1)
 
-        // Without a limit a headless run lasts a minute of game time.
+        // Without a limit a headless run lasts a minute of game time, and a replay as long as its recording.
         const std::optional<int> days = options.days;
         const std::optional<double> seconds =
-            options.seconds ? options.seconds : (options.days ? std::nullopt : std::optional<double>(kDefaultSeconds));
+            options.seconds ? options.seconds
+                            : (options.days || inputs.replaying() ? std::nullopt : std::optional<double>(kDefaultSeconds));
         if (days && !seconds && !options.bot && options.replay.empty())
             platform::Log::Warning("--days without --bot: nobody plays, so the run ends only when interrupted");
         RunStats stats;
@@ -129,6 +130,10 @@ int RunHeadless(const Options& options) {
         while (!world.quitRequested() && !interrupted) {
             if (seconds && world.time() + 1e-9 >= *seconds) break;
             if (days && stats.daysFinished() >= *days) break;
+            if (inputs.ReplayEnded(world)) {
+                std::cerr << "brewline: the recording ended at frame " << inputs.replayEndFrame() << "; the run ends with it\n";
+                break;
+            }
             inputs.BeforeFrame(world);
             world.Step(kFrame);
             inputs.AfterFrame(world);

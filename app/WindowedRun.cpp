@@ -37,7 +37,7 @@ int RunWindowedGame(const Options& options) {
     std::string inputError;
     if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
         std::cerr << "brewline: " << inputError << "\n";
-        return 1;
+        return inputs.replayDamaged() ? 2 : 1;
     }
     platform::World world(inputs.seed(), dataFolder);
     RegisterGameScenes(world, DefaultScenesDir());
@@ -76,6 +76,10 @@ int RunWindowedGame(const Options& options) {
             ++daysFinished;
         }
         if (options.days && daysFinished >= *options.days) return false;
+        if (inputs.ReplayEnded(w)) {
+            std::cerr << "brewline: the recording ended at frame " << inputs.replayEndFrame() << "; the run ends with it\n";
+            return false;
+        }
         inputs.BeforeFrame(w);
         return true;
     };

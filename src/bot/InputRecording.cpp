@@ -1,15 +1,23 @@
 // Writing, reading and feeding back recorded pointer events.
 #include "bot/InputRecording.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace bot {
 namespace {
 
-constexpr const char* kHeader = "brewline-replay 1";
+constexpr const char* kHeaderWord = "brewline-replay";
+constexpr int kFormat = 2;  // 1 had no end line
 
 const char* PhaseName(platform::PointerPhase p) {
     switch (p) {
@@ -35,60 +43,109 @@ std::string FloatText(float v) {
     return buf;
 }
 
+// The words of a line, split at spaces.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at) words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+template <class Int>
+bool WholeNumber(std::string_view s, Int& out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool Coordinate(std::string_view s, float& out) {
+    const std::string text(s);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && std::isfinite(out);
+}
+
 }  // namespace
 
 std::string Recording::ToText() const {
     std::ostringstream out;
-    out << kHeader << "\nseed " << seed << "\nscenes " << sceneFingerprint << "\n";
+    out << kHeaderWord << ' ' << kFormat << "\nseed " << seed << "\nscenes " << sceneFingerprint << "\n";
     for (const RecordedEvent& e : events)
         out << e.frame << ' ' << PhaseName(e.event.phase) << ' ' << FloatText(e.event.position.x) << ' '
             << FloatText(e.event.position.y) << '\n';
+    out << "end " << std::max(endFrame, events.empty() ? int64_t{0} : events.back().frame) << '\n';
     return out.str();
 }
 
 bool Recording::FromText(const std::string& text, Recording& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(lineNo) + ": " + what;
         return false;
     };
-    Recording r;
-    ++lineNo;
-    if (!std::getline(in, line) || line != kHeader) return fail("expected \"" + std::string(kHeader) + "\"");
-    ++lineNo;
-    {
-        std::getline(in, line);
-        std::istringstream l(line);
-        std::string key;
-        if (!(l >> key >> r.seed) || key != "seed") return fail("expected \"seed N\"");
-    }
-    ++lineNo;
-    {
-        std::getline(in, line);
-        std::istringstream l(line);
-        std::string key;
-        if (!(l >> key >> r.sceneFingerprint) || key != "scenes") return fail("expected \"scenes FINGERPRINT\"");
-    }
-    int64_t lastFrame = 0;
-    while (std::getline(in, line)) {
+    // Every line ends with a line end ("\r\n" too): a last line without one was cut off.
+    size_t at = 0;
+    std::string_view line;
+    bool cutOff = false;
+    auto nextLine = [&]() {
+        if (at >= text.size()) return false;
         ++lineNo;
-        if (line.empty()) continue;
-        std::istringstream l(line);
+        const size_t end = text.find('\n', at);
+        cutOff = end == std::string::npos;
+        line = std::string_view(text).substr(at, (cutOff ? text.size() : end) - at);
+        at = cutOff ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    };
+    auto wholeLine = [&]() -> std::vector<std::string_view> {
+        if (!nextLine()) {
+            ++lineNo;
+            return {};
+        }
+        if (cutOff) return {};
+        return Words(line);
+    };
+    const std::string cutOffText = "the recording is cut off";
+    Recording r;
+    int format = 0;
+    std::vector<std::string_view> w = wholeLine();
+    if (w.size() != 2 || w[0] != kHeaderWord || !WholeNumber(w[1], format) || format < 1 || format > kFormat)
+        return fail("expected \"" + std::string(kHeaderWord) + " " + std::to_string(kFormat) + "\"");
+    w = wholeLine();
+    if (w.size() != 2 || w[0] != "seed" || !WholeNumber(w[1], r.seed)) return fail("expected \"seed N\"");
+    w = wholeLine();
+    if (w.size() != 2 || w[0] != "scenes") return fail("expected \"scenes FINGERPRINT\"");
+    r.sceneFingerprint = std::string(w[1]);
+    int64_t lastFrame = 0;
+    bool ended = false;
+    while (nextLine()) {
+        if (cutOff) return fail(cutOffText + " (its last line has no line end)");
+        w = Words(line);
+        if (w.empty()) continue;
+        if (ended) return fail("nothing may follow the end line");
+        if (format >= 2 && w.size() == 2 && w[0] == "end") {
+            if (!WholeNumber(w[1], r.endFrame) || r.endFrame < lastFrame)
+                return fail("expected \"end F\" with F the last frame, at least the last event's");
+            ended = true;
+            continue;
+        }
         RecordedEvent e;
-        std::string phase, xs, ys;
-        if (!(l >> e.frame >> phase >> xs >> ys) || !ParsePhase(phase, e.event.phase))
+        if (w.size() != 4 || !WholeNumber(w[0], e.frame) || !ParsePhase(std::string(w[1]), e.event.phase))
             return fail("expected \"FRAME down|drag|up X Y\"");
-        char* endX = nullptr;
-        char* endY = nullptr;
-        e.event.position.x = std::strtof(xs.c_str(), &endX);
-        e.event.position.y = std::strtof(ys.c_str(), &endY);
-        if (*endX || *endY) return fail("the position is not two numbers");
+        if (!Coordinate(w[2], e.event.position.x) || !Coordinate(w[3], e.event.position.y))
+            return fail("the position is not two numbers");
         if (e.frame < lastFrame || e.frame < 1) return fail("frame numbers must start at 1 and never go back");
         lastFrame = e.frame;
         r.events.push_back(e);
     }
+    if (format >= 2 && !ended) {
+        ++lineNo;
+        return fail(cutOffText + " (the end line is missing)");
+    }
+    if (format < 2) r.endFrame = lastFrame;
     out = std::move(r);
     return true;
 }
@@ -98,35 +155,56 @@ InputRecorder::InputRecorder(uint64_t seed, std::string sceneFingerprint) {
     recording_.sceneFingerprint = std::move(sceneFingerprint);
 }
 
+bool InputRecorder::Open(const std::string& path, std::string& error) {
+    // Not truncated yet: a run that never gets to Save leaves an earlier recording as it was.
+    file_ = platform::OpenForAppend(path, platform::Links::Follow, error);
+    if (!file_.valid()) {
+        error = "cannot write the recording (" + error + ")";
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
 void InputRecorder::Capture(platform::World& world) {
     if (world.frameCount() == lastFrame_) return;  // no frame ran (a paused window)
     lastFrame_ = world.frameCount();
+    recording_.endFrame = lastFrame_;
     for (const platform::PointerEvent& e : world.input().frameEvents())
         recording_.events.push_back({world.frameCount(), e});
 }
 
-bool InputRecorder::Save(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << recording_.ToText();
-    out.close();
-    if (!out) {
-        error = "cannot write the recording " + path;
+bool InputRecorder::Save(std::string& error) {
+    if (!file_.valid()) {
+        error = "the recording has no file to go to";
         return false;
     }
+    if (::ftruncate(file_.get(), 0) != 0 || ::lseek(file_.get(), 0, SEEK_SET) != 0) {
+        error = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!platform::WriteAll(file_, recording_.ToText(), path_, error)) return false;
+    if (::fsync(file_.get()) != 0) {
+        error = "cannot flush the recording " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    file_.Close();
     return true;
 }
 
 bool InputReplayer::Load(const std::string& path, const std::string& sceneFingerprint, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the recording " + path;
+    damaged_ = false;
+    std::string text;
+    platform::FileProblem problem;
+    // The player names this file; a link to it is fine, a FIFO or device is not (it may never end).
+    if (!platform::ReadRegularFile(path, kMaxRecordingBytes, platform::Links::Follow, text, problem)) {
+        error = "cannot read the recording (" + problem.message + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     Recording r;
     std::string parseError;
-    if (!Recording::FromText(text.str(), r, parseError)) {
+    if (!Recording::FromText(text, r, parseError)) {
+        damaged_ = true;
         error = path + " is not a recording (" + parseError + ")";
         return false;
     }

@@ -2,11 +2,13 @@
 // screen position), with the run's seed and the scene data's fingerprint, written to a text file and
 // fed back frame by frame so that a run is reproduced exactly.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/SafeFile.h"
 #include "platform/World.h"
 
 namespace bot {
@@ -21,26 +23,37 @@ struct Recording {
     uint64_t seed = 0;
     std::string sceneFingerprint;
     std::vector<RecordedEvent> events;  // in frame order
+    int64_t endFrame = 0;               // the recorded run's last frame (at least the last event's)
 
-    /// The file text: a header line, "seed N", "scenes HASH", then "F down|drag|up X Y" per event.
+    /// The file text: a header line, "seed N", "scenes HASH", "F down|drag|up X Y" per event and
+    /// "end F" last, so that a cut-off file is told from a whole one.
     std::string ToText() const;
-    /// Parses ToText's format; on failure returns false with `error` naming the line.
+    /// Parses ToText's format (LF or CRLF line ends; recordings of the first format, which had no
+    /// end line, end at their last event). On failure returns false with `error` naming the line.
     static bool FromText(const std::string& text, Recording& out, std::string& error);
 };
+
+/// The largest recording read: a day of play takes well under a megabyte.
+inline constexpr std::size_t kMaxRecordingBytes = 64u << 20;
 
 /// Collects the events of each frame after it ran (headless or windowed: whoever fed them).
 class InputRecorder {
 public:
     InputRecorder(uint64_t seed, std::string sceneFingerprint);
+    /// Opens the file the recording goes to, at the start of the run, so that a path that cannot be
+    /// written is told before anything is played. Nothing is written to it until Save.
+    [[nodiscard]] bool Open(const std::string& path, std::string& error);
     /// Call once after each World::Step.
     void Capture(platform::World& world);
     const Recording& recording() const { return recording_; }
-    /// Writes the file; false with `error` when it cannot.
-    bool Save(const std::string& path, std::string& error) const;
+    /// Writes the recording to the file that Open opened; false with `error` when it cannot.
+    [[nodiscard]] bool Save(std::string& error);
 
 private:
     Recording recording_;
     int64_t lastFrame_ = 0;
+    std::string path_;
+    platform::FileHandle file_;
 };
 
 /// Feeds a recording back: before each frame, the events that frame applied when it was recorded.
@@ -54,10 +67,16 @@ public:
     void Feed(platform::World& world);
     /// Every recorded event has been fed.
     bool finished() const { return next_ >= recording_.events.size(); }
+    /// The recorded run's last frame has been played: the recording has nothing more to say.
+    bool ended(const platform::World& world) const { return world.frameCount() >= recording_.endFrame; }
+    int64_t endFrame() const { return recording_.endFrame; }
+    /// The last Load failed because the file is damaged (not merely missing or of other scenes).
+    bool damaged() const { return damaged_; }
 
 private:
     Recording recording_;
     size_t next_ = 0;
+    bool damaged_ = false;
 };
 
 }  // namespace bot

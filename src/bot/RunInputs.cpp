@@ -6,17 +6,21 @@
 namespace bot {
 
 bool RunInputs::Open(const RunInputOptions& options, std::string& error) {
+    damaged_ = false;
     seed_ = options.seed;
     const std::string fingerprint = SceneFingerprint(options.scenesDir);
     if (!options.replayFile.empty()) {
         replayer_ = std::make_unique<InputReplayer>();
-        if (!replayer_->Load(options.replayFile, fingerprint, error)) return false;
+        if (!replayer_->Load(options.replayFile, fingerprint, error)) {
+            damaged_ = replayer_->damaged();
+            return false;
+        }
         seed_ = replayer_->seed();
     }
     if (options.bot) pendingBotSeed_ = seed_;
     if (!options.recordFile.empty()) {
-        recordFile_ = options.recordFile;
         recorder_ = std::make_unique<InputRecorder>(seed_, fingerprint);
+        if (!recorder_->Open(options.recordFile, error)) return false;
     }
     return true;
 }
@@ -37,7 +41,7 @@ void RunInputs::AfterFrame(platform::World& world) {
 
 bool RunInputs::Finish(platform::World& world, std::string& error) {
     ledger_.Close(world);
-    if (recorder_ && !recorder_->Save(recordFile_, error)) return false;
+    if (recorder_ && !recorder_->Save(error)) return false;
     return true;
 }
 

@@ -24,8 +24,16 @@ struct RunInputOptions {
 
 class RunInputs {
 public:
-    /// Reads the replay (if any) and checks its scene data; false with `error` when it is refused.
+    /// Reads the replay (if any) and checks its scene data, and opens the recording's file (if any);
+    /// false with `error` when either is refused.
     bool Open(const RunInputOptions& options, std::string& error);
+    /// The last Open failed on a damaged recording (the command line's fault: exit status 2).
+    bool replayDamaged() const { return damaged_; }
+    /// A replay has played its recorded run's last frame.
+    bool ReplayEnded(const platform::World& world) const { return replayer_ && replayer_->ended(world); }
+    bool replaying() const { return replayer_ != nullptr; }
+    /// The replayed recording's last frame (0 without a replay).
+    int64_t replayEndFrame() const { return replayer_ ? replayer_->endFrame() : 0; }
     /// The seed the run must use: a replay's own, otherwise the one asked for.
     uint64_t seed() const { return seed_; }
 
@@ -42,7 +50,7 @@ public:
 
 private:
     uint64_t seed_ = 1;
-    std::string recordFile_;
+    bool damaged_ = false;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<InputReplayer> replayer_;

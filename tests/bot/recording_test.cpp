@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "bot/InputRecording.h"
 #include "bot/SceneFingerprint.h"
@@ -36,7 +37,8 @@ TEST(Recording, TextRoundTripsEveryPositionExactly) {
 }
 
 TEST(Recording, BadFilesAreRefusedNamingTheLine) {
-    const std::string head = "brewline-replay 1\nseed 3\nscenes abc\n";
+    const std::string head = "brewline-replay 1\nseed 3\nscenes abc\n";  // the first format: no end line
+    const std::string head2 = "brewline-replay 2\nseed 3\nscenes abc\n";
     const struct {
         std::string text;
         std::string line;
@@ -48,6 +50,15 @@ TEST(Recording, BadFilesAreRefusedNamingTheLine) {
         {head + "1 down 10 ten\n", "line 4"},
         {head + "5 down 10 10\n4 up 10 10\n", "line 5"},  // frames never go back
         {head + "0 down 10 10\n", "line 4"},              // frames start at 1
+        {head + "1 down 10 10 20\n", "line 4"},           // trailing text
+        {"brewline-replay 1\nseed 3 4\nscenes abc\n", "line 2"},
+        {head + "1 down 10 nan\n", "line 4"},
+        {head + "1 down 10 10", "line 4"},                 // cut off: no line end
+        {"brewline-replay 3\nseed 3\nscenes abc\n", "line 1"},
+        {head2 + "1 down 10 10\n", "line 5: the recording is cut off"},  // no end line
+        {head2 + "1 down 10 10\nend 1", "line 5: the recording is cut off"},
+        {head2 + "4 down 10 10\nend 3\n", "line 5"},    // ends before its last event
+        {head2 + "end 3\n1 down 10 10\n", "line 5"},    // events after the end
     };
     for (const auto& c : cases) {
         Recording r;
@@ -55,6 +66,45 @@ TEST(Recording, BadFilesAreRefusedNamingTheLine) {
         EXPECT_FALSE(Recording::FromText(c.text, r, error)) << c.text;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;
     }
+}
+
+TEST(Recording, CrLfLineEndsAndTheFirstFormatAreRead) {
+    Recording r;
+    r.seed = 9;
+    r.sceneFingerprint = "abc";
+    r.events = {{2, {PointerPhase::Down, Vector2(1, 2)}}, {3, {PointerPhase::Up, Vector2(1, 2)}}};
+    r.endFrame = 40;
+    std::string crlf;
+    for (const char c : r.ToText()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(Recording::FromText(crlf, back, error)) << error;
+    EXPECT_EQ(back.ToText(), r.ToText());
+    EXPECT_EQ(back.endFrame, 40);
+
+    // A recording of the first format ends with its last event.
+    ASSERT_TRUE(Recording::FromText("brewline-replay 1\nseed 9\nscenes abc\n2 down 1 2\n3 up 1 2\n", back, error)) << error;
+    EXPECT_EQ(back.endFrame, 3);
+}
+
+TEST(Recording, TheRecorderOpensItsFileAtTheStart) {
+    testing_support::TempDir dir;
+    bot::InputRecorder recorder(1, "abc");
+    std::string error;
+    EXPECT_FALSE(recorder.Open(dir.File("missing/run.rec"), error));
+    EXPECT_NE(error.find(dir.File("missing/run.rec")), std::string::npos) << error;
+
+    // An earlier recording stays as it was until the new one is saved over it.
+    std::ofstream(dir.File("run.rec")) << "earlier";
+    auto content = [&] {
+        std::stringstream text;
+        text << std::ifstream(dir.File("run.rec")).rdbuf();
+        return text.str();
+    };
+    ASSERT_TRUE(recorder.Open(dir.File("run.rec"), error)) << error;
+    EXPECT_EQ(content(), "earlier");
+    ASSERT_TRUE(recorder.Save(error)) << error;
+    EXPECT_EQ(content(), recorder.recording().ToText());
 }
 
 TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
@@ -65,6 +115,7 @@ TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
     r.events = {{2, {PointerPhase::Down, Vector2(10, 20)}},
                 {2, {PointerPhase::Move, Vector2(30, 40)}},
                 {4, {PointerPhase::Up, Vector2(30, 40)}}};
+    r.endFrame = 5;
     std::ofstream(dir.File("run.rec")) << r.ToText();
 
     bot::InputReplayer other;
@@ -88,6 +139,7 @@ TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
         if (world.frameCount() == 4) {
             EXPECT_TRUE(world.input().GetMouseButtonUp(0));
         }
+        EXPECT_EQ(replayer.ended(world), world.frameCount() == 5);
     }
     EXPECT_TRUE(replayer.finished());
     // What the frames applied, recorded again, is the recording itself.
