@@ -2,6 +2,7 @@
 // and the tests of the format).
 #include "scenes/SceneData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -326,8 +327,35 @@ int SceneReader::WarnUnreadFields() const {
 SceneReader::SceneReader(std::string fileName) : doc_(std::make_unique<Doc>()), fileName_(std::move(fileName)) {}
 SceneReader::~SceneReader() = default;
 
+namespace {
+// The nesting depth of lists and objects in a JSON text, counted without parsing it (brackets inside
+// strings do not count), so that a deep document is refused before anything walks it recursively.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 std::unique_ptr<SceneReader> SceneReader::FromText(std::string_view text, std::string fileName) {
     std::unique_ptr<SceneReader> reader(new SceneReader(std::move(fileName)));
+    if (NestingDepth(text) > kMaxNesting) {
+        reader->Report("", "expected a JSON document nested at most " + std::to_string(kMaxNesting) + " levels deep");
+        return reader;
+    }
     try {
         reader->doc_->value = json::parse(text.begin(), text.end());
         reader->doc_->parsed = true;

@@ -162,6 +162,9 @@ public:
     /// e.g. "scenes/play.json"). A missing or unparsable file is an error and gives an absent root.
     static std::unique_ptr<SceneReader> FromFile(const std::string& filePath, std::string fileName);
     static std::unique_ptr<SceneReader> FromText(std::string_view text, std::string fileName);
+    /// The deepest nesting of lists and objects a scene file may have (the shipped ones use under
+    /// ten); a deeper file is refused before it is parsed.
+    static constexpr size_t kMaxNesting = 64;
     ~SceneReader();
     SceneReader(const SceneReader&) = delete;
     SceneReader& operator=(const SceneReader&) = delete;

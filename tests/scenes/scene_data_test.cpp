@@ -108,6 +108,26 @@ TEST(SceneReader, AFileThatIsNotJsonOrNotThereIsOneErrorAndAnAbsentRoot) {
     EXPECT_EQ(missing->errors()[0].Message(), "scenes/play.json: expected a readable scene file");
 }
 
+TEST(SceneReader, ADeeplyNestedFileIsRefusedBeforeAnythingWalksIt) {
+    auto nested = [](size_t depth) {
+        return "{\"recipes\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    // Deep enough to overflow the stack of any walk that recurses per level.
+    auto deep = SceneReader::FromText(nested(50000), "scenes/play.json");
+    ASSERT_EQ(deep->errors().size(), 1u);
+    EXPECT_EQ(deep->errors()[0].Message(), "scenes/play.json: expected a JSON document nested at most " +
+                                               std::to_string(SceneReader::kMaxNesting) + " levels deep");
+    EXPECT_FALSE(deep->root().exists());
+    EXPECT_TRUE(deep->UnreadFields().empty());
+
+    // At the bound it reads, and brackets inside texts are not nesting.
+    auto atBound = SceneReader::FromText(nested(SceneReader::kMaxNesting - 1), "scenes/play.json");
+    EXPECT_TRUE(atBound->errors().empty());
+    auto inText = SceneReader::FromText("{\"note\": \"" + std::string(100, '[') + "\\\"{\"}", "scenes/play.json");
+    EXPECT_TRUE(inText->errors().empty());
+    EXPECT_EQ(inText->UnreadFields().size(), 0u);
+}
+
 TEST(SceneReader, ListsFieldsThatNothingReadInObjectsThatWereRead) {
     auto r = SceneReader::FromText(R"({"_note": "x", "recipes": {"catalogue": [{"recipeID": 1, "pric": 5, "_why": "y"}]},
                                       "later": {"a": 1}})",
