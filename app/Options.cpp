@@ -26,7 +26,8 @@ bool ValidSize(const std::string& s) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
-    return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0;
+    return ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w > 0 && h > 0 && w <= kMaxScreenshotSide &&
+           h <= kMaxScreenshotSide;
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ std::string HelpText() {
            "  --report FILE          at the end, write a JSON summary of the run to FILE\n"
            "  --screenshot FILE      render without a display and write the last frame to FILE as a PNG\n"
            "  --frames N             with --screenshot: the number of frames to render (default 60)\n"
-           "  --size WxH             with --screenshot: the picture size in pixels (default 540x960)\n"
+           "  --size WxH             with --screenshot: the picture size in pixels (default 540x960, at most 4096 a side)\n"
            "  --dump-save FILE       print the save file FILE as JSON and exit\n"
            "  --record FILE          write every pointer event of the run to FILE\n"
            "  --replay FILE          feed the pointer events recorded in FILE back into the run\n"
@@ -104,7 +105,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--size") {
             if (!value(v)) return r;
             if (!ValidSize(v)) {
-                r.error = "--size expects WIDTHxHEIGHT in pixels, like 540x960, got \"" + v + "\"";
+                r.error = "--size expects WIDTHxHEIGHT in pixels, like 540x960, each from 1 to " +
+                          std::to_string(kMaxScreenshotSide) + ", got \"" + v + "\"";
                 return r;
             }
             o.size = v;

@@ -7,6 +7,9 @@
 
 namespace brewline {
 
+/// The largest side of a screenshot, in pixels (a bigger picture is more memory than a renderer gives).
+inline constexpr int kMaxScreenshotSide = 4096;
+
 struct Options {
     bool help = false;
     bool headless = false;

@@ -255,6 +255,8 @@ TEST(BadFlagValues, AreRefusedBeforeTheDataFolderIsTouched) {
         {{"--screenshot", "a.png", "--size", "0x960"}, "--size expects WIDTHxHEIGHT"},
         {{"--screenshot", "a.png", "--size", "540x"}, "--size expects"},
         {{"--screenshot", "a.png", "--size", "540x960x2"}, "--size expects"},
+        {{"--screenshot", "a.png", "--size", "16384x16384"}, "--size expects WIDTHxHEIGHT in pixels, like 540x960, each from 1 to 4096"},
+        {{"--screenshot", "a.png", "--size", "540x4097"}, "--size expects"},
         {{"--screenshot", "a.png", "--frames", "-1"}, "--frames expects"},
         {{"--headless", "--report"}, "--report needs a value"},
         {{"--headless", "--bot", "--days"}, "--days needs a value"},
