@@ -185,8 +185,17 @@ std::string DataManager::PlayerNotice() const {
     switch (lastLoad_.status) {
         case save::LoadStatus::RestoredFromBackup:
             return "Your last save could not be read. Your progress was restored from the backup.";
-        case save::LoadStatus::Unreadable:
-            return "Your save could not be read. A new game was started; the old file was kept aside.";
+        case save::LoadStatus::Unreadable: {
+            // The player may want the files back (or to send them to us): name them.
+            std::string names;
+            const auto& aside = lastLoad_.movedAside;
+            for (size_t i = 0; i < aside.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == aside.size() ? " and " : ", ") + aside[i].filename().string();
+            if (names.empty()) return "Your save could not be read. A new game was started; the old file was kept aside.";
+            return std::string(aside.size() > 1 ? "Your save and its backup" : "Your save") +
+                   " could not be read. A new game was started; the unreadable " +
+                   std::string(aside.size() == 1 ? "file was kept as " : "files were kept as ") + names + ".";
+        }
         default:
             return {};
     }

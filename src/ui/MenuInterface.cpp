@@ -10,6 +10,7 @@
 #include "ui/AutoSizeScrollContainer.h"
 #include "ui/DaySummary.h"
 #include "ui/SafeArea.h"
+#include "ui/SaveNotice.h"
 
 using platform::Color;
 using platform::GameObject;
@@ -20,6 +21,7 @@ using platform::Vector2;
 namespace {
 
 constexpr Vector2 kWaypointMarkerSize{8, 8};  // invisible markers: only their centre matters
+constexpr int kNoticeLines = 5;  // single-line texts of a save notice; a longer notice gets a smaller font
 
 // ---- the standard layout ----
 
@@ -132,6 +134,21 @@ public:
         return button;
     }
 
+    /// The save notice of widget `key` on `panel`: a box with a text area of single lines ("<key>/text").
+    SaveNotice* Notice(const std::string& key, GameObject* panel) {
+        auto* notice = panel->AddComponent<SaveNotice>();
+        GameObject* box = Image(key, "SaveNotice", panel, "rounded");
+        GameObject* area = Widget(key + "/text", "Text", box);
+        for (int i = 0; i < kNoticeLines; ++i) {
+            GameObject* line = world_.CreateObject("Line" + std::to_string(i + 1), &area->transform());
+            line->AddComponent<RectTransform>();  // placed when a notice shows
+            notice->lines.push_back(Write(key + "/text", line, ""));
+        }
+        notice->box = box;
+        box->SetActive(false);
+        return notice;
+    }
+
 private:
     platform::World& world_;
     const MenuLayout& layout_;
@@ -166,6 +183,9 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"menu/subtitle", Text(centre, {0, 90}, {480, 40}, 26, "white")},
         {"menu/playButton", Spec::Anchored(centre, {0, -60}, {240, 80}).Paint("button")},
         {"menu/playButton/caption", Caption(36)},
+        // what the last load found, under the play button
+        {"menu/notice", Spec::Anchored(centre, {0, -225}, {500, 150}).Paint("card")},
+        {"menu/notice/text", Spec::Stretched({0, 0}, {1, 1}, {0, 0}, {-28, -16}).Font(20).Paint("ink")},
         // the play HUD
         {"hud", Spec::Stretched()},
         // a shaded strip keeps the top displays legible over the bright back wall
@@ -304,6 +324,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     make.Label("menu/subtitle", "Subtitle", menuPanel, layout.subtitle);
     out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
                                  call(&MenuManager::PlayGame));
+    make.Notice("menu/notice", menuPanel);
     menu->menuPanel = menuPanel;
 
     // ---- play HUD ----

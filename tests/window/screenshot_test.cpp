@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/GameManager.h"
+#include "core/save/SaveFileStore.h"
 #include "customers/CustomerController.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
@@ -15,6 +17,7 @@
 #include "scenes/PlayScene.h"
 #include "support/support.h"
 #include "ui/MenuManager.h"
+#include "ui/SaveNotice.h"
 
 using namespace platform;
 
@@ -79,6 +82,8 @@ TEST_F(ScreenshotTest, MenuShowsThePlayButtonOverTheCounter) {
         ASSERT_NE(play, nullptr);
         const Rect r = play->gameObject().GetComponent<RectTransform>()->screenRect();
         EXPECT_GT(Variety(rgba, width, height, r), 3) << "the play button and its caption are drawn";
+        for (SaveNotice* notice : w.FindObjectsOfType<SaveNotice>(true))
+            EXPECT_FALSE(notice->box->activeSelf()) << "a first launch has nothing to tell";
         checked = true;
     };
     ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
@@ -142,4 +147,86 @@ TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustom
     EXPECT_EQ(world_->FindObjectOfType<GameManager>()->gameState, GameState::Started);
     ASSERT_TRUE(waiting) << "no customer came to its ordering spot";
     EXPECT_TRUE(bubbleSeen) << "the order bubble is drawn above the customer";
+}
+
+namespace {
+
+// The share of a screen rectangle's pixels darker than half grey: the ink of a text on the notice's
+// light card.
+float InkShare(const std::vector<uint8_t>& rgba, int width, int height, const Rect& r) {
+    int ink = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++all) {
+            const Pixel p = At(rgba, width, height, Vector2(x, y));
+            ink += p.r + p.g + p.b < 3 * 128 ? 1 : 0;
+        }
+    return all ? static_cast<float>(ink) / static_cast<float>(all) : 0;
+}
+
+// The menu of a game whose save files were damaged before it started.
+class SaveNoticeShot : public ScreenshotTest {
+protected:
+    void SetUp() override {}  // the data folder is prepared before the game starts
+    /// Two good saves (the first becomes the backup), then `damage` over the files it names.
+    void PrepareSaves(std::initializer_list<const char*> damaged) {
+        {
+            World seed(1, dir_.path());
+            seed.settings().SetInt("key_firstLaunch", 1);
+        }
+        save::SaveFileStore store(dir_.File("loc_gd_v2.dat"));
+        GameData data;
+        data.money = 50;
+        data.gameplayManagerData = GameplayManagerData{2, 3, 100};
+        ASSERT_TRUE(store.Save(data).ok());
+        ASSERT_TRUE(store.Save(data).ok());
+        for (const char* name : damaged) std::ofstream(dir_.File(name), std::ios::binary | std::ios::trunc) << "not a save";
+        ScreenshotTest::SetUp();
+    }
+    /// Renders the menu and checks that the notice shows `expected` (every part) in ink on its card,
+    /// clear of the play button, and that the picture is kept as `shot`.
+    void ExpectNoticeOnTheMenu(const std::string& shot, const std::vector<std::string>& expected) {
+        bool checked = false;
+        options_.frames = 60;
+        options_.screenshotPath = ShotPath(shot);
+        options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+            if (frame != 60) return;
+            checked = true;
+            SaveNotice* notice = w.FindObjectOfType<SaveNotice>();
+            ASSERT_NE(notice, nullptr);
+            ASSERT_TRUE(notice->box && notice->box->activeInHierarchy()) << "the notice shows";
+            std::string shown;
+            for (const auto& line : notice->lines) {
+                if (line->text.empty()) continue;
+                shown += (shown.empty() ? "" : " ") + line->text;
+                const Rect r = line->rectTransform()->screenRect();
+                EXPECT_GT(InkShare(rgba, width, height, r), 0.03f) << "the line \"" << line->text << "\" is drawn";
+                EXPECT_GE(r.x, 0);
+                EXPECT_LE(r.x + r.width, width);
+                EXPECT_GE(line->fontSize, 16) << "legible at 540x960";
+            }
+            for (const std::string& part : expected) EXPECT_NE(shown.find(part), std::string::npos) << shown;
+            // The card around the text is light: the ink is the text's, not a dark box.
+            const Rect box = notice->box->GetComponent<RectTransform>()->screenRect();
+            EXPECT_LT(InkShare(rgba, width, height, box), 0.3f);
+            Button* play = FindButton(w, "PlayButton");
+            ASSERT_NE(play, nullptr);
+            const Rect p = play->gameObject().GetComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(p.y >= box.y + box.height || p.y + p.height <= box.y) << "the notice leaves Play uncovered";
+        };
+        ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+        EXPECT_TRUE(checked);
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveNoticeShot, TheMenuSaysTheProgressCameFromTheBackup) {
+    PrepareSaves({"loc_gd_v2.dat"});
+    ExpectNoticeOnTheMenu("notice_restored_from_backup.png", {"restored from the backup"});
+}
+
+TEST_F(SaveNoticeShot, TheMenuSaysANewGameStartedAndNamesTheFilesKeptAside) {
+    PrepareSaves({"loc_gd_v2.dat", "loc_gd_v2.dat.bak"});
+    ExpectNoticeOnTheMenu("notice_new_game.png",
+                          {"A new game was started", "loc_gd_v2.dat.bad-1", "loc_gd_v2.dat.bak.bad-1"});
 }
