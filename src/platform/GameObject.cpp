@@ -20,11 +20,6 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-void GameObject::SetLayerRecursively(int layer) {
-    SetLayer(layer);
-    for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
-}
-
 void GameObject::RefreshHierarchyActive() {
     const Transform* p = transform_.parent();
     activeInHierarchy_ = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
@@ -40,11 +35,17 @@ void CollectSubtree(GameObject& o, std::vector<std::pair<GameObject*, bool>>& ou
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
+    ChangeActivity([&] { activeSelf_ = active; });
+}
+
+void GameObject::ChangeActivity(const std::function<void()>& change) {
     std::vector<std::pair<GameObject*, bool>> before;
     CollectSubtree(*this, before);
-    activeSelf_ = active;
+    change();
     RefreshHierarchyActive();
     world_.NoteStructureChange();
+    // Every object whose activity flipped gets the hooks SetActive gives it: OnEnable (and a first
+    // Awake) when it came alive, OnDisable and the end of its own tasks when it went dark.
     std::vector<Ref<Component>> changed;
     std::vector<bool> nowActive;
     for (auto& [o, was] : before) {
@@ -85,9 +86,10 @@ void GameObject::RemoveComponentImmediate(Component* component) {
     }
 }
 
-void GameObject::OnParentChanged() {
-    RefreshHierarchyActive();
-    world_.NoteStructureChange();
+bool GameObject::IsInSubtreeOf(const GameObject& root) const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
 }
 
 // ---- Component ----

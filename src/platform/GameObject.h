@@ -1,5 +1,6 @@
 // A node of a scene: name, active flag, layer (0..31), transform, components.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,8 +26,6 @@ public:
 
     int layer() const { return layer_; }
     void SetLayer(int layer);
-    /// Sets the layer of this object and every descendant.
-    void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     /// True when this object and all its ancestors are active (kept up to date, cheap to read).
@@ -93,7 +92,11 @@ private:
     friend class Transform;
     friend class Component;
     void Attach(std::unique_ptr<Component> c);
-    void OnParentChanged();
+    /// True when this object is `root` or lies somewhere under it.
+    bool IsInSubtreeOf(const GameObject& root) const;
+    /// Runs `change` (of the active flag or of the parent), then gives every object whose activity
+    /// it flipped the hooks of activation or deactivation.
+    void ChangeActivity(const std::function<void()>& change);
     /// Recomputes the cached hierarchy flag of this object and its descendants.
     void RefreshHierarchyActive();
     template <class T>

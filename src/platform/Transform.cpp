@@ -2,32 +2,41 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 
 namespace platform {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    assert(parent != this);
-    const Vector3 wp = position();
-    const Quaternion wr = rotation();
-    const Vector3 ws = lossyScale();
-    if (parent_) {
-        auto& c = parent_->children_;
-        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    if (parent && parent->owner_.IsInSubtreeOf(owner_)) {
+        // A cycle would make every walk up or down the hierarchy endless.
+        Log::Error("\"" + owner_.name + "\" cannot be moved under \"" + parent->owner_.name +
+                   "\", which is itself or one of its descendants; the hierarchy is left as it was.");
+        assert(false && "a transform cannot be parented under itself or one of its descendants");
+        return;
     }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    MarkDirty();
-    if (worldPositionStays) {
-        SetPosition(wp);
-        SetRotation(wr);
-        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                              ps.z != 0 ? ws.z / ps.z : ws.z));
-    }
-    owner_.OnParentChanged();
+    owner_.ChangeActivity([&] {
+        const Vector3 wp = position();
+        const Quaternion wr = rotation();
+        const Vector3 ws = lossyScale();
+        if (parent_) {
+            auto& c = parent_->children_;
+            c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        }
+        parent_ = parent;
+        if (parent_) parent_->children_.push_back(this);
+        MarkDirty();
+        if (worldPositionStays) {
+            SetPosition(wp);
+            SetRotation(wr);
+            const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+            SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                  ps.z != 0 ? ws.z / ps.z : ws.z));
+        }
+    });
 }
 
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }

@@ -19,7 +19,9 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(i); }
 
-    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one.
+    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local one. An object
+    /// whose activity changes by the move gets the hooks SetActive would give it. Moving an object
+    /// under itself or one of its descendants is refused (logged; an assertion in debug builds).
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     Vector3 localPosition() const { return localPosition_; }

@@ -33,7 +33,8 @@ World::World(uint64_t seed, std::string dataFolder)
 
 World::~World() {
     scheduler_.KillAll();
-    // Tear down in reverse creation order; hooks are not run at teardown.
+    // Tear down in reverse creation order, so what was made later (and may lean on what came
+    // before) goes first; hooks are not run at teardown.
     for (auto& o : objects_) {
         for (auto& c : o->components_) {
             c->runner_.KillAll();
@@ -41,7 +42,11 @@ World::~World() {
         }
         o->MarkDead();
     }
-    objects_.clear();
+    while (!objects_.empty()) {
+        auto& components = objects_.back()->components_;
+        while (!components.empty()) components.pop_back();
+        objects_.pop_back();
+    }
     components_.clear();
     graveyard_.clear();
     systems_.clear();
@@ -367,7 +372,9 @@ void World::Step(float dt) {
     for (WorldSystem* s : systemOrder_) s->OnInputPhase();
 
     RunStarts();
-    fixedAccumulator_ += dt;
+    // A long frame (a stall, a hidden window) catches up at most kMaxFixedStepsPerFrame steps and
+    // drops the rest: running them all would make this frame longer still, and the next.
+    fixedAccumulator_ = std::min(fixedAccumulator_ + dt, double(kMaxFixedStepsPerFrame) * kFixedDeltaTime);
     while (fixedAccumulator_ + 1e-7 >= kFixedDeltaTime) {
         fixedAccumulator_ -= kFixedDeltaTime;
         inFixedStep_ = true;

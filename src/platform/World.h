@@ -2,9 +2,9 @@
 // task scheduler, time, the random source, input and the engine's systems (physics, interface, ...).
 //
 // One World is one run of the game (tests make a fresh one per case). The frame:
-//   input -> fixed steps at 50 Hz (FixedUpdate, then systems: physics and triggers) -> Start of new
-//   components -> Update -> global scheduler, then each component's own runner -> LateUpdate ->
-//   deferred destroys -> pending asynchronous scene load.
+//   input -> fixed steps at 50 Hz, at most five a frame (FixedUpdate, then systems: physics and
+//   triggers) -> Start of new components -> Update -> global scheduler, then each component's own
+//   runner -> LateUpdate -> deferred destroys -> pending asynchronous scene load.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -81,6 +81,8 @@ public:
     int64_t frameCount() const { return frameCount_; }
     static constexpr float kFixedDeltaTime = 0.02f;
     float fixedDeltaTime() const { return kFixedDeltaTime; }
+    /// The most fixed steps one frame runs (0.1 s of physics); a longer frame's remaining time is dropped.
+    static constexpr int kMaxFixedStepsPerFrame = 5;
     /// True while FixedUpdate and the physics run (deltaTime reads the fixed step then).
     bool inFixedStep() const { return inFixedStep_; }
 
