@@ -36,7 +36,9 @@ struct TaskWait {
     std::function<bool()> until;
 };
 
-class Task {
+/// A coroutine's task. Calling a coroutine only makes the task: it runs once a runner starts it, so
+/// a task that is dropped instead is a mistake the compiler reports.
+class [[nodiscard]] Task {
 public:
     struct promise_type {
         TaskWait wait;
