@@ -78,18 +78,6 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     wake_ = true;
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (isKinematic) return;
-    const float m = mass > 0 ? mass : 1.f;
-    switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
-        case ForceMode::Acceleration: torque_ += torque * m; break;
-        case ForceMode::Impulse: angularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: angularVelocity_ += torque; velocityDirty_ = true; break;
-    }
-    wake_ = true;
-}
-
 void Rigidbody::WakeUp() { wake_ = true; }
 
 void Rigidbody::OnEnable() { gameObject().world().system<Physics>().BodyChanged(*this); }
@@ -433,9 +421,7 @@ struct Physics::Impl {
         body->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
         body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
         if (rb.force_ != Vector3(0)) body->applyCentralForce(ToBt(rb.force_));
-        if (rb.torque_ != Vector3(0)) body->applyTorque(ToBt(rb.torque_));
-        if (rb.angularImpulse_ != Vector3(0)) body->applyTorqueImpulse(ToBt(rb.angularImpulse_));
-        rb.force_ = rb.torque_ = rb.angularImpulse_ = Vector3(0);
+        rb.force_ = Vector3(0);
     }
 
     Vector3 gravity{0, -9.81f, 0};

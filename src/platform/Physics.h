@@ -95,7 +95,6 @@ public:
     Vector3 angularVelocity() const { return angularVelocity_; }  // radians per second
     void SetAngularVelocity(const Vector3& w);
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     /// True once the body has come to rest (the physics world stopped simulating it).
     bool IsSleeping() const { return sleeping_; }
     void WakeUp();
@@ -107,8 +106,7 @@ public:
 private:
     friend class Physics;
     Vector3 velocity_{0}, angularVelocity_{0};
-    Vector3 force_{0}, torque_{0};  // accumulated for the next step (mass included)
-    Vector3 angularImpulse_{0};
+    Vector3 force_{0};  // accumulated for the next step (mass included)
     bool velocityDirty_ = false;
     bool sleeping_ = false;
     bool wake_ = false;

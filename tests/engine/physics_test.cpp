@@ -291,3 +291,77 @@ TEST(PhysicsBodies, SameSceneSameResult) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST(PhysicsLayers, IgnoredLayerPairsNeitherCollideNorTrigger) {
+    const int ball = 8, floor = 9, other = 10;
+    const struct {
+        const char* name;
+        int ignoreA, ignoreB;  // -1: nothing ignored
+        bool restsOnFloor;
+    } cases[] = {
+        {"nothing ignored", -1, -1, true},
+        {"ball and floor ignored", ball, floor, false},
+        {"the other way round", floor, ball, false},
+        {"another pair ignored", ball, other, true},
+    };
+    for (const auto& c : cases) {
+        World w;
+        auto& physics = w.system<Physics>();
+        if (c.ignoreA >= 0) physics.IgnoreLayerCollision(c.ignoreA, c.ignoreB);
+        EXPECT_EQ(physics.GetIgnoreLayerCollision(ball, floor), !c.restsOnFloor) << c.name;
+        EXPECT_EQ(physics.GetIgnoreLayerCollision(floor, ball), !c.restsOnFloor) << c.name;
+        MakeBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10}, floor);
+        GameObject* zone = MakeBox(w, "zone", {0, 2, 0}, {2, 0.5f, 2}, floor);
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* log = zone->AddComponent<TriggerLog>();
+        GameObject* b = MakeBall(w, "ball", {0, 3, 0}, 0.2f, ball);
+        StepSeconds(w, 1.5, 0.02f);
+        EXPECT_EQ(b->transform().position().y > 0, c.restsOnFloor) << c.name;
+        EXPECT_EQ(log->events.size(), c.restsOnFloor ? 2u : 0u) << c.name;
+    }
+    // Colliding again once the pair is no longer ignored.
+    World w;
+    auto& physics = w.system<Physics>();
+    physics.IgnoreLayerCollision(ball, floor);
+    MakeBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10}, floor);
+    GameObject* b = MakeBall(w, "ball", {0, 1, 0}, 0.2f, ball);
+    physics.IgnoreLayerCollision(ball, floor, false);
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(ball, floor));
+    StepSeconds(w, 1.5, 0.02f);
+    EXPECT_GT(b->transform().position().y, 0);
+}
+
+TEST(PhysicsOverlap, FindsTheCollidersInsideABoxOnTheMaskedLayers) {
+    World w;
+    const int cups = 7;
+    MakeBox(w, "cup", {0, 0, 0}, {0.4f, 0.4f, 0.4f}, cups);
+    MakeBox(w, "far cup", {3, 0, 0}, {0.4f, 0.4f, 0.4f}, cups);
+    MakeBox(w, "side cup", {1.05f, 0, 0}, {0.4f, 0.4f, 0.4f}, cups);
+    MakeBox(w, "counter", {0, -0.5f, 0}, {10, 0.2f, 10}, 0);
+    GameObject* zone = MakeBox(w, "zone", {0, 0, 0}, {1, 1, 1}, cups);
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject* hidden = MakeBox(w, "hidden cup", {0.2f, 0, 0}, {0.4f, 0.4f, 0.4f}, cups);
+    hidden->SetActive(false);
+    auto& physics = w.system<Physics>();
+    auto names = [](const std::vector<Collider*>& found) {
+        std::vector<std::string> n;
+        for (Collider* c : found) n.push_back(c->gameObject().name);
+        return n;
+    };
+    const Quaternion none(1, 0, 0, 0);
+    const Vector3 bin(0.8f, 0.8f, 0.8f);  // half extents
+    EXPECT_EQ(names(physics.OverlapBox({0, 0, 0}, bin, none, LayerMask(cups))),
+              (std::vector<std::string>{"cup", "zone"}));
+    EXPECT_EQ(names(physics.OverlapBox({0, 0, 0}, bin, none, LayerMask(cups) | LayerMask(0))),
+              (std::vector<std::string>{"cup", "counter", "zone"}));
+    // Turned by 45 degrees about y, the box reaches past its own side to the side cup.
+    EXPECT_EQ(names(physics.OverlapBox({0, 0, 0}, bin, Euler({0, 45, 0}), LayerMask(cups))),
+              (std::vector<std::string>{"cup", "side cup", "zone"}));
+    physics.queriesHitTriggers = false;
+    EXPECT_EQ(names(physics.OverlapBox({0, 0, 0}, bin, none, LayerMask(cups))), std::vector<std::string>{"cup"});
+    // A cup moved in this frame is found where it is now.
+    w.FindObject("far cup")->transform().SetPosition({0, 0.3f, 0});
+    EXPECT_EQ(names(physics.OverlapBox({0, 0, 0}, bin, none, LayerMask(cups))),
+              (std::vector<std::string>{"cup", "far cup"}));
+    EXPECT_TRUE(physics.OverlapBox({0, 0, 0}, bin, none, LayerMask(12)).empty());
+}

@@ -235,3 +235,28 @@ TEST_F(UiTest, SliderShowsItsClampedValue) {
     EXPECT_EQ(slider->value(), 1);
     EXPECT_EQ(frt->screenRect().width, 200);
 }
+
+TEST_F(UiTest, RectangleContainsScreenPointFollowsTheWidgetsPose) {
+    GameObject* button = Widget("button", {0, 0});  // 100 x 100 at the centre
+    const auto& rect = *button->GetComponent<RectTransform>();
+    const struct {
+        const char* name;
+        Vector3 scale;
+        float turn;  // degrees about the screen's normal
+        Vector2 offset;
+        bool inside;
+    } cases[] = {
+        {"the centre", {1, 1, 1}, 0, {0, 0}, true},
+        {"just inside the right edge", {1, 1, 1}, 0, {49, 0}, true},
+        {"just past the right edge", {1, 1, 1}, 0, {51, 0}, false},
+        {"past the top edge", {1, 1, 1}, 0, {0, 60}, false},
+        {"doubled in size", {2, 2, 1}, 0, {90, -90}, true},
+        {"turned: the old corner is out", {1, 1, 1}, 45, {45, 45}, false},
+        {"turned: the new corner is in", {1, 1, 1}, 45, {0, 65}, true},
+    };
+    for (const auto& c : cases) {
+        button->transform().SetLocalScale(c.scale);
+        button->transform().SetLocalEulerAngles({0, 0, c.turn});
+        EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rect, kCentre + c.offset), c.inside) << c.name;
+    }
+}
