@@ -124,12 +124,19 @@ TEST_P(CupRoom, RoomCheckAndAdd) {
     EXPECT_EQ(cup->GetCupIngredients().size(), c.used > 0 ? 2u : 1u);
 }
 
+std::string RoomCaseName(const testing::TestParamInfo<RoomCase>& info) {
+    const RoomCase& c = info.param;
+    const char* states[] = {"Liquid", "Solid", "Powder", "Gas"};
+    return std::to_string(c.used) + "LayersUsed_" + states[static_cast<int>(c.state)] + std::to_string(c.layers);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, CupRoom,
     testing::Values(RoomCase{7, IngredientPhysicalState::Liquid, 4, false, 0},   // 7 + 4 > 10
                     RoomCase{6, IngredientPhysicalState::Liquid, 4, true, 10},   // exactly full
                     RoomCase{10, IngredientPhysicalState::Solid, 1, false, 0},   // a solid on a full cup
-                    RoomCase{9, IngredientPhysicalState::Powder, 1, true, 9}));  // takes no layer
+                    RoomCase{9, IngredientPhysicalState::Powder, 1, true, 9}),   // takes no layer
+                    RoomCaseName);
 
 TEST(CupRoom, OnlyOnAWorkingHolderAndNotWhilePouring) {
     CupScene scene;

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "cups.holders[1].name"},
         BadCups{"bounds upside down",
                 "{" HOLDERS ", " LAYERS R"(, "drag": {"boundaries": [1, -1, 0, 0, 0, 0]}, "spawnCupHolder": "S", "models": [)" MODEL("") "]}",
-                "cups.drag.boundaries"}));
+                "cups.drag.boundaries"}),
+    [](const auto& info) { return testing_support::CaseName(info.param.what); });
 
 TEST(CupsSection, RefusedSecondModelIsNotPooled) {
     platform::World world;

@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{999500, "N0", "1.00M"},   // the suffix test rounds 999.5 to the even 1000
                     FormatCase{998500, "N0", "998.5k"},  // and 998.5 to the even 998
                     FormatCase{1e33f, "N0", "1.00Dc"},   // the last suffix of the table
-                    FormatCase{1e36f, "N0", ""}));       // past the table
+                    FormatCase{1e36f, "N0", ""}),        // past the table
+    [](const auto& info) {
+        return testing_support::CaseNumber(info.param.target) + "_" + info.param.lowDecimalFormat;
+    });
 
 TEST(MoneyCultureTest, AmountsUseTheCultureSeparators) {
     World world;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "economy/NumberFormat.h"
+#include "support/support.h"
 
 namespace {
 
@@ -46,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         // other cultures
         FormatCase{98765.25f, "N2", "de-DE", "98.765,25"}, FormatCase{1234567.0f, "N0", "de-DE", "1.234.567"},
         FormatCase{98765.25f, "N2", "fr-FR", "98\u202F765,25"},
-        FormatCase{1234.5f, "N1", "de-CH", "1\u2019234.5"}));
+        FormatCase{1234.5f, "N1", "de-CH", "1\u2019234.5"}),
+    [](const auto& info) {
+        const FormatCase& c = info.param;
+        return testing_support::CaseName(testing_support::CaseNumber(c.value) + "_" + c.format + "_" + c.culture);
+    });
 
 TEST(NumberCultureTest, FindsCulturesByNameAndLanguage) {
     EXPECT_EQ(NumberCulture::Find("de_DE")->name, "de-DE");

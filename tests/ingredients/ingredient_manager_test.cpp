@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StockCase{0, 1, true, 1, 1},      // a product lands: usable again
                       StockCase{4, 1, false, 3, 1},
                       StockCase{1, -5, true, 0, 1},     // a negative add must not reach -1 (unlimited)
-                      StockCase{INT32_MAX, 1, true, INT32_MAX, 1}));
+                      StockCase{INT32_MAX, 1, true, INT32_MAX, 1}),
+    [](const auto& info) {
+        const StockCase& c = info.param;
+        return (c.start == -1 ? std::string("Unlimited") : "From" + testing_support::CaseNumber(c.start)) +
+               (c.add ? "_Add" : "_Take") + testing_support::CaseNumber(c.change);
+    });
 
 TEST(IngredientStock, ChangeByTypeReachesOnlyTheFirstRecordOfThatType) {
     Fixture f;

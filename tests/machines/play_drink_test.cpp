@@ -234,4 +234,5 @@ TEST_P(PlayOneDrink, FromRawIngredientsThroughTheMachinesByPointerOnlyAndPaid) {
     EXPECT_EQ(gameplay->perfectServes(), 1) << recipe->recipeName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, PlayOneDrink, testing::Values(9, 10));
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayOneDrink, testing::Values(9, 10),
+                         [](const testing::TestParamInfo<int>& seed) { return "Seed" + std::to_string(seed.param); });

@@ -47,6 +47,7 @@ Recipe& AddRecipe(RecipeManager& m, int32_t id, std::vector<IT> ingredients, boo
 }
 
 struct MatchCase {
+    const char* name;
     bool ordered;
     std::vector<IT> recipe;
     std::vector<IT> cup;
@@ -74,20 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
     BothModes, MatchingTable,
     ::testing::Values(
         // any order
-        MatchCase{false, V{IT::Espresso, IT::Milk}, V{IT::Milk, IT::Sugar, IT::Espresso}, true, 2},
-        MatchCase{false, V{IT::Milk, IT::Milk}, V{IT::Milk}, true, 2},
-        MatchCase{false, V{IT::Espresso, IT::Milk}, V{IT::Sugar}, true, 0},
-        MatchCase{false, V{IT::Espresso}, V{IT::Espresso, IT::Espresso, IT::Espresso}, true, 1},
-        MatchCase{false, V{IT::Espresso, IT::Milk}, V{}, true, 0},
-        MatchCase{false, V{}, V{IT::Milk}, true, 0},
+        MatchCase{"AnyOrderAllThereAmongOthers", false, V{IT::Espresso, IT::Milk}, V{IT::Milk, IT::Sugar, IT::Espresso}, true, 2},
+        MatchCase{"AnyOrderOneCupItemMeetsARepeatedNeed", false, V{IT::Milk, IT::Milk}, V{IT::Milk}, true, 2},
+        MatchCase{"AnyOrderNothingInCommon", false, V{IT::Espresso, IT::Milk}, V{IT::Sugar}, true, 0},
+        MatchCase{"AnyOrderRepeatsInTheCup", false, V{IT::Espresso}, V{IT::Espresso, IT::Espresso, IT::Espresso}, true, 1},
+        MatchCase{"AnyOrderEmptyCup", false, V{IT::Espresso, IT::Milk}, V{}, true, 0},
+        MatchCase{"AnyOrderEmptyRecipe", false, V{}, V{IT::Milk}, true, 0},
         // ordered
-        MatchCase{true, V{IT::Espresso, IT::Milk, IT::Sugar}, V{IT::Espresso, IT::Sugar}, false, 1},
-        MatchCase{true, V{IT::Espresso, IT::Milk}, V{IT::Espresso}, true, 1},
-        MatchCase{true, V{IT::Espresso, IT::Milk}, V{IT::Espresso, IT::Milk, IT::Sugar}, true, 2},
-        MatchCase{true, V{IT::Espresso}, V{IT::Milk}, false, 0},
-        MatchCase{true, V{IT::Milk, IT::Espresso}, V{IT::Espresso, IT::Milk}, false, 0},
-        MatchCase{true, V{}, V{IT::Milk}, true, 0},
-        MatchCase{true, V{IT::Milk}, V{}, true, 0}));
+        MatchCase{"OrderedGapInTheMiddle", true, V{IT::Espresso, IT::Milk, IT::Sugar}, V{IT::Espresso, IT::Sugar}, false, 1},
+        MatchCase{"OrderedRightBeginning", true, V{IT::Espresso, IT::Milk}, V{IT::Espresso}, true, 1},
+        MatchCase{"OrderedExtraAtTheEnd", true, V{IT::Espresso, IT::Milk}, V{IT::Espresso, IT::Milk, IT::Sugar}, true, 2},
+        MatchCase{"OrderedWrongFirst", true, V{IT::Espresso}, V{IT::Milk}, false, 0},
+        MatchCase{"OrderedSwapped", true, V{IT::Milk, IT::Espresso}, V{IT::Espresso, IT::Milk}, false, 0},
+        MatchCase{"OrderedEmptyRecipe", true, V{}, V{IT::Milk}, true, 0},
+        MatchCase{"OrderedEmptyCup", true, V{IT::Milk}, V{}, true, 0}),
+    testing_support::ByName());
 
 TEST(RecipeMatching, AcceptsHandlesAndTreatsAGoneRecordAsNoMatch) {
     World world;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "scenes/SceneData.h"
+#include "support/support.h"
 
 using platform::Color;
 using platform::Vector3;
@@ -94,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "Espresso, WarmMilk (found \"Cocoa\")"},
         BadField{R"({"a": {"o": {}}})", "scenes/test.json: a.list: expected a list"},
         BadField{R"({"a": {"list": {}, "o": {}}})", "scenes/test.json: a.list: expected a list (found {})"},
-        BadField{R"({"a": {"list": []}})", "scenes/test.json: a.o: expected an object"}));
+        BadField{R"({"a": {"list": []}})", "scenes/test.json: a.o: expected an object"}),
+    [](const auto& info) {
+        return testing_support::CaseName(std::string_view(info.param.expected).substr(std::string_view("scenes/test.json: ").size()));
+    });
 
 TEST(SceneReader, AFileThatIsNotJsonOrNotThereIsOneErrorAndAnAbsentRoot) {
     auto broken = SceneReader::FromText("{\"recipes\": [1, 2", "scenes/play.json");

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -70,6 +73,35 @@ void StepFrames(platform::World& world, int frames, float dt) {
 void StepSeconds(platform::World& world, double seconds, float dt) {
     const double end = world.time() + seconds - 1e-9;
     while (world.time() < end) world.Step(dt);
+}
+
+std::string CaseName(std::string_view text) {
+    std::string name;
+    for (char ch : text) {
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            name += ch;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name.empty() ? "unnamed" : name;
+}
+
+std::string CaseNumber(double value) {
+    char text[48];
+    // Whole numbers in full (2500000, not 2.5e+06); others to a float's precision.
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.7g", value);
+    std::string name;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '-')
+            name += "minus";
+        else if (*p != '+')
+            name += *p;
+    }
+    return CaseName(name);
 }
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // Test helpers: a captured log, a fresh temporary folder, and stepping a world by frames or seconds.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Log.h"
@@ -46,5 +47,18 @@ private:
 void StepFrames(platform::World& world, int frames, float dt = 1.f / 60.f);
 /// Steps frames of `dt` until at least `seconds` of game time have passed.
 void StepSeconds(platform::World& world, double seconds, float dt = 1.f / 60.f);
+
+/// A parameterised case's name made of readable text, so that a case can be picked by name: each
+/// run of characters other than letters and digits becomes one underscore ("no layers" -> "no_layers").
+std::string CaseName(std::string_view text);
+/// A number as part of a case name: -2.5 -> "minus2_5", 2500000 -> "2500000", 1e33 -> "1e33".
+std::string CaseNumber(double value);
+/// Names each case by its `name` field: INSTANTIATE_TEST_SUITE_P(A, B, Values(...), ByName()).
+struct ByName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return CaseName(info.param.name);
+    }
+};
 
 }  // namespace testing_support
