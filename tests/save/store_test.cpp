@@ -157,4 +157,61 @@ TEST_F(SaveStore, MissingMembersAreLoggedWithTheFileName) {
         << log.Dump();
 }
 
+TEST_F(SaveStore, AMissingOrEmptySaveBesideABackupIsRestoredFromIt) {
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty save" : "missing save");
+        Save(1.0f);
+        Save(2.0f);  // the backup holds 1.0
+        if (empty)
+            WriteFile(store.savePath(), "");
+        else
+            fs::remove(store.savePath());
+        save::LoadReport report = store.Load();
+        EXPECT_EQ(report.status, LoadStatus::RestoredFromBackup);
+        ASSERT_TRUE(report.data);
+        EXPECT_EQ(report.data->money, 1.0f);
+        EXPECT_TRUE(report.movedAside.empty());  // nothing worth keeping aside
+        EXPECT_EQ(store.Load().status, LoadStatus::Loaded);  // and it is back in place
+        fs::remove(store.backupPath());
+    }
+}
+
+TEST_F(SaveStore, AFolderInTheWayOfAnyFileIsMovedAsideAndTheSaveGoesThrough) {
+    for (const fs::path& file : {store.savePath(), store.tempPath(), store.backupTempPath(), store.backupPath()}) {
+        SCOPED_TRACE(file.filename().string());
+        Save(1.0f);
+        fs::remove(file);
+        fs::create_directory(file);
+        WriteFile(file / "kept.txt", "the folder's content");
+        Save(2.0f);
+        EXPECT_EQ(store.Load().data->money, 2.0f);
+        fs::path aside = file;
+        aside += ".bad-1";
+        EXPECT_EQ(ReadFile(aside / "kept.txt"), "the folder's content");
+        EXPECT_FALSE(fs::is_directory(file));
+        fs::remove_all(aside);
+    }
+}
+
+TEST_F(SaveStore, AFullDiskFailsTheSaveAndLeavesNoPartialFileBehind) {
+    // The save in place is larger than the new one: the new save's temporary file fits, the copy
+    // that would become the backup does not.
+    GameData big = WithMoney(1.0f);
+    big.recipData->resize(200, RecipeData{7, true, true});
+    ASSERT_TRUE(store.Save(big).ok());
+    const std::string before = ReadFile(store.savePath());
+    const GameData small = save_samples::FirstLaunch();
+    const auto smallBytes = save::SaveCodec().Encode(small).size();
+    ASSERT_LT(smallBytes + 100, before.size());
+    nrbf::Status saved = nrbf::Ok();
+    {
+        testing_support::FileSizeLimit fullDisk(smallBytes + 100);
+        saved = store.Save(small);
+    }
+    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(fs::exists(store.tempPath()));
+    EXPECT_FALSE(fs::exists(store.backupTempPath()));
+    EXPECT_EQ(ReadFile(store.savePath()), before);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 // Test helpers.
 #include "support/support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -45,6 +47,24 @@ std::string LogCapture::Dump() const {
     std::ostringstream out;
     for (auto& l : lines_) out << "[" << platform::ToString(l.level) << "] " << l.text << "\n";
     return out.str();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    // Past the limit the system sends SIGXFSZ, which would end the test: a failing write is wanted.
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    previous_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previous_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
 }
 
 TempDir::TempDir() {

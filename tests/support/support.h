@@ -43,6 +43,20 @@ private:
     std::string path_;
 };
 
+/// A full disk, as far as this process can tell: while alive, no file can grow past `bytes` (writes
+/// beyond fail with EFBIG, as they fail with ENOSPC on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long previous_;
+    void (*previousHandler_)(int);
+};
+
 /// Steps `frames` frames of `dt` seconds.
 void StepFrames(platform::World& world, int frames, float dt = 1.f / 60.f);
 /// Steps frames of `dt` until at least `seconds` of game time have passed.

@@ -78,6 +78,17 @@ nrbf::Status Rename(const fs::path& from, const fs::path& to) {
     return nrbf::Ok();
 }
 
+// True when a name is at `file`, whatever it is (a dangling link included).
+bool NameExists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
+bool IsEmptyFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(file, ec)) && fs::file_size(file, ec) == 0 && !ec;
+}
+
 }  // namespace
 
 nrbf::Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uintmax_t maxBytes, platform::Links links) {
@@ -147,16 +158,33 @@ nrbf::Result<DecodedSave> SaveFileStore::ReadSave(const fs::path& file) const {
     return decoded;
 }
 
+nrbf::Status SaveFileStore::MoveObstructionsAside() const {
+    // A folder where one of the save's files goes would make every save fail: it is set aside
+    // like an unreadable save, never deleted.
+    for (const fs::path& file : {save_, tempPath(), backupTempPath(), backupPath()}) {
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(file, ec))) continue;
+        auto moved = MoveAside(file);
+        if (!moved.ok()) return moved.error();
+        platform::Log::Warning("save: moved the folder in the way of " + file.string() + " to " + moved->string());
+    }
+    return nrbf::Ok();
+}
+
 nrbf::Status SaveFileStore::Save(const GameData& data) {
     const fs::path temp = tempPath();
+    const fs::path backupTemp = backupTempPath();
     auto fail = [&](const nrbf::Error& error) -> nrbf::Status {
         platform::Log::Error("save: " + error.ToString());
+        // Partial temporary files (a full disk) are not left behind.
         std::error_code ec;
         fs::remove(temp, ec);
+        fs::remove(backupTemp, ec);
         return error;
     };
     std::error_code ec;
     if (!save_.parent_path().empty()) fs::create_directories(save_.parent_path(), ec);
+    if (auto cleared = MoveObstructionsAside(); !cleared.ok()) return fail(cleared.error());
     if (auto written = WriteDurably(temp, codec_.Encode(data)); !written.ok()) return fail(written.error());
 
     // The save being replaced becomes the backup, unless it is not a good one: then the older
@@ -165,7 +193,6 @@ nrbf::Status SaveFileStore::Save(const GameData& data) {
     if (fs::exists(save_, ec)) {
         auto current = ReadWholeFile(save_, kMaxFileBytes);
         if (current.ok() && !current->empty() && codec_.Decode(current.value()).ok()) {
-            const fs::path backupTemp = Sibling(".bak.tmp");
             if (auto copied = WriteDurably(backupTemp, current.value()); !copied.ok()) return fail(copied.error());
             if (auto renamed = Rename(backupTemp, backupPath()); !renamed.ok()) return fail(renamed.error());
         }
@@ -180,41 +207,44 @@ nrbf::Status SaveFileStore::Save(const GameData& data) {
 
 LoadReport SaveFileStore::Load() {
     LoadReport report;
-    std::error_code ec;
-    if (!fs::exists(save_, ec)) {
-        report.status = LoadStatus::NoSave;
-        return report;
-    }
-    if (fs::is_regular_file(save_, ec) && fs::file_size(save_, ec) == 0 && !ec) {
-        report.status = LoadStatus::Empty;
-        platform::Log::Warning("save: " + save_.string() + " is empty; nothing is restored");
-        return report;
-    }
-
-    auto decoded = ReadSave(save_);
-    if (decoded.ok()) {
-        report.status = LoadStatus::Loaded;
-        report.data = std::move(decoded->data);
-        report.warnings = std::move(decoded->warnings);
-        for (const auto& w : report.warnings) platform::Log::Warning("save: " + save_.string() + ": " + w);
-        return report;
-    }
-
-    report.problem = decoded.error().ToString();
-    platform::Log::Error("save: cannot read " + report.problem);
-    auto moved = MoveAside(save_);
-    if (moved.ok()) {
-        report.movedAside.push_back(moved.value());
-        platform::Log::Warning("save: moved the unreadable save to " + moved->string());
+    // A missing or empty save beside a backup is not a first launch: the backup is read (an
+    // interrupted recovery leaves the bad save moved aside and the backup not yet copied back).
+    const bool saveThere = NameExists(save_);
+    const bool empty = saveThere && IsEmptyFile(save_);
+    bool movedSave = false;
+    if (empty) {
+        report.problem = save_.string() + " is empty";
+    } else if (!saveThere) {
+        report.problem = save_.string() + " is missing";
     } else {
-        platform::Log::Error("save: " + moved.error().ToString());
+        auto decoded = ReadSave(save_);
+        if (decoded.ok()) {
+            report.status = LoadStatus::Loaded;
+            report.data = std::move(decoded->data);
+            report.warnings = std::move(decoded->warnings);
+            for (const auto& w : report.warnings) platform::Log::Warning("save: " + save_.string() + ": " + w);
+            return report;
+        }
+        report.problem = decoded.error().ToString();
+        platform::Log::Error("save: cannot read " + report.problem);
+        auto moved = MoveAside(save_);
+        movedSave = moved.ok();
+        if (moved.ok()) {
+            report.movedAside.push_back(moved.value());
+            platform::Log::Warning("save: moved the unreadable save to " + moved->string());
+        } else {
+            platform::Log::Error("save: " + moved.error().ToString());
+        }
     }
 
     const fs::path backup = backupPath();
-    if (!fs::exists(backup, ec)) {
-        report.status = LoadStatus::Unreadable;
+    if (!NameExists(backup)) {
+        report.status = !saveThere ? LoadStatus::NoSave : empty ? LoadStatus::Empty : LoadStatus::Unreadable;
+        if (empty) platform::Log::Warning("save: " + report.problem + " and there is no backup; nothing is restored");
+        if (!saveThere) report.problem.clear();  // a first launch
         return report;
     }
+    if (!saveThere || empty) platform::Log::Warning("save: " + report.problem + "; the backup is read");
     auto fromBackup = ReadSave(backup);
     if (!fromBackup.ok()) {
         report.status = LoadStatus::Unreadable;
@@ -229,9 +259,10 @@ LoadReport SaveFileStore::Load() {
     report.warnings = std::move(fromBackup->warnings);
     platform::Log::Warning("save: restored the save from the backup " + backup.string());
     // Put a copy of the backup back as the save at once, so that a crash before the next save
-    // does not look like a first launch. A copy, not a link: damage to one must not reach both.
-    if (moved.ok()) {
+    // does not lose it. A copy, not a link: damage to one must not reach both.
+    if (!saveThere || empty || movedSave) {
         const fs::path temp = tempPath();
+        std::error_code ec;
         auto bytes = ReadWholeFile(backup, kMaxFileBytes);
         if (bytes.ok() && WriteDurably(temp, bytes.value()).ok() && Rename(temp, save_).ok()) {
             (void)FlushFolder(save_.parent_path());

@@ -16,10 +16,10 @@
 namespace save {
 
 enum class LoadStatus {
-    NoSave,              // there is no save file: a first launch
-    Empty,               // the save file is empty: nothing is restored
+    NoSave,              // there is neither a save file nor a backup: a first launch
+    Empty,               // the save file is empty and there is no backup: nothing is restored
     Loaded,              // the save file was read
-    RestoredFromBackup,  // the save file could not be read; it was moved aside and the backup read
+    RestoredFromBackup,  // the save file was missing, empty or unreadable (then moved aside); the backup was read
     Unreadable,          // nothing could be read; the unreadable files were moved aside
 };
 
@@ -48,7 +48,8 @@ public:
     explicit SaveFileStore(std::filesystem::path saveFile, SaveCodec codec = SaveCodec());
 
     /// Replaces the save with `data` so that a crash at any moment leaves a readable save; the
-    /// save it replaces becomes the backup if it was readable.
+    /// save it replaces becomes the backup if it was readable. A folder in the way of one of the
+    /// files is moved aside first; a failed save leaves no temporary file behind.
     [[nodiscard]] nrbf::Status Save(const GameData& data);
 
     /// Reads the save, recovering from the backup when the save cannot be read. Logs what happened.
@@ -57,6 +58,7 @@ public:
     const std::filesystem::path& savePath() const { return save_; }
     std::filesystem::path backupPath() const { return Sibling(".bak"); }
     std::filesystem::path tempPath() const { return Sibling(".tmp"); }
+    std::filesystem::path backupTempPath() const { return Sibling(".bak.tmp"); }
 
 private:
     std::filesystem::path save_;
@@ -64,6 +66,8 @@ private:
 
     std::filesystem::path Sibling(const std::string& suffix) const;
     nrbf::Result<DecodedSave> ReadSave(const std::filesystem::path& file) const;
+    /// Moves a folder found where one of the save's files goes aside.
+    nrbf::Status MoveObstructionsAside() const;
 };
 
 /// The whole content of a regular file, refusing files larger than `maxBytes`, FIFOs and devices
