@@ -10,8 +10,10 @@
 
 #include "app/DataFolderSetup.h"
 #include "app/PoolStats.h"
+#include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
 #include "core/CoreLinks.h"
+#include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
 #include "platform/Log.h"
@@ -155,12 +157,16 @@ int RunHeadless(const Options& options) {
             nlohmann::json report = stats.ToJson(world, wall, inputs.seed());
             report["days"] = inputs.ledger().ToJson();
             report["pools"] = pools.ToJson();
+            // The money shown is the game's; whether the disk got it is said beside it.
+            report["saveFailed"] = DataManager::SaveFailed();
+            if (DataManager::SaveFailed()) report["saveFailure"] = DataManager::FirstSaveFailure();
             out << report.dump(2) << "\n";
             if (!out) {
                 std::cerr << "brewline: cannot write the report " << options.reportFile << "\n";
                 exitCode = 1;
             }
         }
+        if (const int failed = SaveFailureExit()) exitCode = failed;
         worldForLog = nullptr;
     }
     platform::Log::SetSink({});

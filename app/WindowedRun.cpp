@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/DataFolderSetup.h"
+#include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
 #include "core/GameManager.h"
 #include "platform/World.h"
@@ -83,7 +84,8 @@ int RunWindowedGame(const Options& options) {
         inputs.BeforeFrame(w);
         return true;
     };
-    const int code = platform::sdl::RunWindowed(world, run);  // quits the world (the quit step saves)
+    int code = platform::sdl::RunWindowed(world, run);  // quits the world (the quit step saves)
+    if (const int failed = SaveFailureExit()) code = failed;
     inputs.AfterFrame(world);
     if (!inputs.Finish(world, inputError)) {
         std::cerr << "brewline: " << inputError << "\n";

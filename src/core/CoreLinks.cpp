@@ -77,6 +77,10 @@ Links DefaultLinks() {
         MoneyManager* money = InScene<MoneyManager>();
         return money ? money->currentMoney : 0.0f;
     };
+    l.moneyInFlight = [] {
+        MoneyBunchManager* decks = InScene<MoneyBunchManager>();
+        return decks ? decks->PayInFlight() : 0.0f;
+    };
     l.recipeRecords = [] {
         std::vector<RecipeData> out;
         if (RecipeManager* recipes = InScene<RecipeManager>())

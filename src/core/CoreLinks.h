@@ -34,6 +34,8 @@ struct Links {
     // ---- the save's records ----
     /// MoneyManager.currentMoney.
     std::function<float()> currentMoney;
+    /// What the money decks in flight and the rewards waiting to spawn will still add to the balance.
+    std::function<float()> moneyInFlight;
     /// One record per catalogue recipe (RecipeManager.recipes), catalogue order.
     std::function<std::vector<RecipeData>()> recipeRecords;
     /// One record per catalogue ingredient (IngredientManager.ingredients), catalogue order.

@@ -18,19 +18,29 @@ struct MemorySave {
     bool present = false;
     std::vector<std::uint8_t> bytes;
 };
-MemorySave memorySave;
-const bool resetHook = (platform::World::AddRunResetHook([] { memorySave = MemorySave{}; }), true);
+
+// What outlives the play scene (each day is a new scene with a new data manager) for one run.
+struct RunRecord {
+    MemorySave memory;
+    std::optional<GameData> lastKnown;  // the data last loaded or saved: the player's progress
+    bool saveFailed = false;            // any save of the run failed
+    std::string firstFailure;
+    bool latestFailed = false;          // the latest save failed
+    std::string latestFailure;
+};
+RunRecord run;
+const bool resetHook = (platform::World::AddRunResetHook([] { run = RunRecord{}; }), true);
 
 bool HasDataFolder() { return !platform::World::Current().dataFolder().empty(); }
 
 save::LoadReport LoadFromMemory() {
     save::LoadReport report;
-    if (!memorySave.present) return report;  // NoSave
-    if (memorySave.bytes.empty()) {
+    if (!run.memory.present) return report;  // NoSave
+    if (run.memory.bytes.empty()) {
         report.status = save::LoadStatus::Empty;
         return report;
     }
-    auto decoded = save::SaveCodec().Decode(memorySave.bytes);
+    auto decoded = save::SaveCodec().Decode(run.memory.bytes);
     if (!decoded.ok()) {
         report.status = save::LoadStatus::Unreadable;
         report.problem = decoded.error().ToString();
@@ -39,6 +49,12 @@ save::LoadReport LoadFromMemory() {
     report.status = save::LoadStatus::Loaded;
     report.data = std::move(decoded->data);
     return report;
+}
+
+// True when a name is at `file`, whatever it is (a dangling link included).
+bool NameExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
 }
 
 }  // namespace
@@ -58,7 +74,6 @@ std::string DataManager::SavePath() const {
 }
 
 float DataManager::LoadDataAndGetCurrentMoney() {
-    auto& settings = platform::World::Current().settings();
     // The developer switch of the game flow starts over whatever the order of the creation steps.
     const GameManager* flow = platform::World::Current().FindObjectOfType<GameManager>();
     if (flow && flow->deleteData) {
@@ -69,46 +84,38 @@ float DataManager::LoadDataAndGetCurrentMoney() {
 
     const bool onDisk = HasDataFolder();
     save::SaveFileStore store(SavePath());
+    const bool anyFile = onDisk ? NameExists(store.savePath()) || NameExists(store.backupPath()) : run.memory.present;
+    if (firstLaunch && !anyFile) {
+        platform::Log::Debug("First launch: writing the starting state");
+        StartOver();
+        return 0;
+    }
+
+    // A new game starts only when neither the save nor its backup could be read.
+    lastLoad_ = onDisk ? store.Load() : LoadFromMemory();
+    if (!lastLoad_.data) {
+        switch (lastLoad_.status) {
+            case save::LoadStatus::NoSave:
+                platform::Log::Debug("No save file: writing the starting state");
+                break;
+            case save::LoadStatus::Empty:
+                platform::Log::Warning("The save " + SavePath() + " is empty and there is no backup: a new game starts");
+                break;
+            default:
+                // The unreadable files were moved aside, so the new game's saves lose nothing.
+                platform::Log::Error("The save " + SavePath() + " could not be read: " + lastLoad_.problem);
+                break;
+        }
+        StartOver();
+        return 0;
+    }
     if (firstLaunch) {
-        // The settings say first launch. A readable save means the settings were lost (file
-        // missing or corrupt), not the progress: keep the save and put the key back.
-        std::error_code ec;
-        const bool saveExists = onDisk ? std::filesystem::exists(SavePath(), ec) : memorySave.present;
-        if (!saveExists) {
-            platform::Log::Debug("First launch: writing the starting state");
-            StartOver();
-            return 0;
-        }
-        lastLoad_ = onDisk ? store.Load() : LoadFromMemory();
-        if (!lastLoad_.data) {
-            StartOver();
-            return 0;
-        }
+        // The settings say first launch, but a save was read: the settings were lost (file missing
+        // or corrupt), not the progress. Keep the save and put the key back.
         platform::Log::Warning("The stored settings were lost; the save file " + SavePath() +
                                " is kept and the first-launch key restored.");
         firstLaunch = false;
-        settings.SetInt(KEY_FIRST_LAUNCH, 1);
-        ApplyLoaded(*lastLoad_.data);
-        return lastLoad_.data->money;
-    }
-
-    lastLoad_ = onDisk ? store.Load() : LoadFromMemory();
-    switch (lastLoad_.status) {
-        case save::LoadStatus::NoSave:
-            // The key is there but the file is not: like a first launch.
-            platform::Log::Debug("No save file: writing the starting state");
-            StartOver();
-            return 0;
-        case save::LoadStatus::Empty:
-            // Nothing to restore; the pause and focus saves stay off for this scene.
-            return 0;
-        case save::LoadStatus::Unreadable:
-            // Nothing restored; the unreadable files were moved aside, so later saves lose nothing.
-            platform::Log::Error("The save " + SavePath() + " could not be read: " + lastLoad_.problem);
-            return 0;
-        case save::LoadStatus::Loaded:
-        case save::LoadStatus::RestoredFromBackup:
-            break;
+        platform::World::Current().settings().SetInt(KEY_FIRST_LAUNCH, 1);
     }
     ApplyLoaded(*lastLoad_.data);
     return lastLoad_.data->money;
@@ -129,6 +136,7 @@ void DataManager::ApplyLoaded(GameData& data) {
         RebuildLevelIndex(data.gameplayManagerData->currentDay);
     }
     loaded = true;
+    run.lastKnown = data;
     platform::Log::Debug("Save loaded (" + std::string(save::ToString(lastLoad_.status)) + ")");
 }
 
@@ -144,8 +152,8 @@ void DataManager::RebuildLevelIndex(int32_t day) {
 void DataManager::StartOver() {
     firstLaunch = false;
     platform::World::Current().settings().SetInt(KEY_FIRST_LAUNCH, 1);
+    loaded = true;  // the scene's starting state is now the player's game
     Save();
-    loaded = true;
 }
 
 void DataManager::SaveIngredients() {
@@ -162,23 +170,62 @@ void DataManager::SaveRecipes() {
 
 void DataManager::Save() {
     if (isBusy) return;
+    isBusy = true;
+    if (loaded) {
+        run.lastKnown = Snapshot();
+        Write(*run.lastKnown);
+    } else if (run.lastKnown) {
+        // The managers still hold the starting state (the frame of the next-day reload, say).
+        platform::Log::Debug("Save before this scene's load: writing the data last loaded or saved");
+        Write(*run.lastKnown);
+    } else {
+        platform::Log::Debug("Save before this scene's load: nothing loaded yet, the save is left as it is");
+    }
+    isBusy = false;
+}
+
+GameData DataManager::Snapshot() {
     SaveIngredients();
     SaveRecipes();
-    isBusy = true;
+    const auto& links = core_links::links();
     GameData data;
-    data.money = core_links::links().currentMoney();
-    data.customerManagerData = core_links::links().customerRecord();
+    // The pay flying as money decks lands on the balance after this save; the save has it already.
+    data.money = links.currentMoney() + links.moneyInFlight();
+    data.customerManagerData = links.customerRecord();
     data.gameplayManagerData = GameplayManager::instance()->GetGameplayeManagerData();
     data.recipData = recipeDataList;
     data.ingredientData = ingredientDataList;
-    if (HasDataFolder()) {
-        save::SaveFileStore store(SavePath());
-        if (store.Save(data).ok()) platform::Log::Debug("Saved to " + SavePath());
-    } else {
-        memorySave.present = true;
-        memorySave.bytes = save::SaveCodec().Encode(data);
+    return data;
+}
+
+void DataManager::Write(const GameData& data) {
+    if (!HasDataFolder()) {
+        run.memory.present = true;
+        run.memory.bytes = save::SaveCodec().Encode(data);
+        return;
     }
-    isBusy = false;
+    save::SaveFileStore store(SavePath());
+    const nrbf::Status saved = store.Save(data);
+    run.latestFailed = !saved.ok();
+    if (saved.ok()) {
+        platform::Log::Debug("Saved to " + SavePath());
+        return;
+    }
+    run.latestFailure = saved.error().ToString();
+    if (!run.saveFailed) {
+        run.saveFailed = true;
+        run.firstFailure = run.latestFailure;
+    }
+}
+
+bool DataManager::SaveFailed() { return run.saveFailed; }
+
+const std::string& DataManager::FirstSaveFailure() { return run.firstFailure; }
+
+std::string DataManager::SaveFailureNotice() {
+    if (!run.latestFailed) return {};
+    return "Your progress could not be saved (" + run.latestFailure +
+           "). The game goes on and tries again at the next save.";
 }
 
 std::string DataManager::PlayerNotice() const {
@@ -196,6 +243,8 @@ std::string DataManager::PlayerNotice() const {
                    " could not be read. A new game was started; the unreadable " +
                    std::string(aside.size() == 1 ? "file was kept as " : "files were kept as ") + names + ".";
         }
+        case save::LoadStatus::Empty:
+            return "Your save was empty. A new game was started.";
         default:
             return {};
     }

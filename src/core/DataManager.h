@@ -1,7 +1,17 @@
 // The save file's manager: tells a first launch from a later one, reads the save once per start of
 // the play scene (handing each manager its record and returning the balance), and writes it on
-// quit, pause, resume, focus loss, before the next-day reload and on the first launch. Files are
-// written safely and read with recovery from the backup (see save::SaveFileStore).
+// quit, pause, resume, focus loss, after each serve, before the next-day reload and on the first
+// launch. Files are written safely and read with recovery from the backup (see save::SaveFileStore).
+//
+// Nothing is lost:
+// - Until this scene's load has run, its managers hold the starting state, not the player's: a save
+//   then writes the data last loaded or saved in this run (the scene before the next-day reload),
+//   or nothing at all.
+// - A new game starts only when neither the save nor its backup can be read, or by the developer wipe.
+// - The balance saved includes the pay still flying as money decks (it lands on the balance after
+//   the save, so nothing is counted twice).
+// - A failing save is remembered for the run: SaveFailed(), FirstSaveFailure() and
+//   SaveFailureNotice() tell the runner (exit status, report) and the player.
 #pragma once
 #include <optional>
 #include <string>
@@ -42,7 +52,8 @@ public:
 
     /// Reads the save (or writes the starting state on a first launch) and returns the balance.
     float LoadDataAndGetCurrentMoney();
-    /// Writes the save at once; skipped while another save is being written.
+    /// Writes the save at once; skipped while another save is being written. Before this scene's load
+    /// it writes the last data loaded or saved in this run, or nothing.
     void Save();
     void SaveRecipes();
     void SaveIngredients();
@@ -58,6 +69,14 @@ public:
     /// A short notice for the player when the last load lost progress or used the backup, else "".
     std::string PlayerNotice() const;
 
+    /// True once any save of this run (this World) failed; it stays true whatever came later.
+    static bool SaveFailed();
+    /// Why the first failing save of this run failed (the file and the system's reason), else "".
+    static const std::string& FirstSaveFailure();
+    /// The player's notice while the latest save failed: that saving failed, why, and that the game
+    /// goes on; "" once a save succeeds again (SaveFailed() stays true for the run's exit status).
+    static std::string SaveFailureNotice();
+
     std::string TypeName() const override { return kClassName; }
 
 private:
@@ -66,5 +85,8 @@ private:
     /// Stores the level index (day + 1) when the stored settings have none.
     void RebuildLevelIndex(int32_t day);
     void StartOver();
+    /// The save of the scene's managers as it stands, the pay in flight included.
+    GameData Snapshot();
+    void Write(const GameData& data);
     save::LoadReport lastLoad_;
 };

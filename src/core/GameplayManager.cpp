@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/CoreLinks.h"
+#include "core/DataManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/TXAnalytics.h"
 #include "platform/Log.h"
@@ -52,6 +53,10 @@ void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float i
     const float xp = CalculateValueToAdd(baseXpAmount, minXpMultiplier, maxXpMultiplier,
                                          static_cast<float>(consecutivePerfectRecipes) / streakSpan);
     AwardXP(static_cast<int32_t>(std::ceil(xp)));
+
+    // Saved at every serve (about 2 KB), so that a game killed while paused loses at most the serve
+    // in progress; the save holds this serve's pay although its decks are still flying.
+    if (DataManager* data = platform::World::Current().FindObjectOfType<DataManager>()) data->Save();
 }
 
 void GameplayManager::CustomerServed() {

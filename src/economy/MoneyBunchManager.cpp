@@ -84,14 +84,28 @@ platform::Task MoneyBunchManager::SpawnMoneyDecks(Vector3 pos, int amount, float
     isSpawning = false;
 }
 
+float MoneyBunchManager::UnspawnedPay() const {
+    float unspawned = 0;
+    if (isSpawning) unspawned += static_cast<float>(current_.amount) * current_.moneyValue;
+    for (const Reward& r : waiting_) unspawned += static_cast<float>(r.amount) * r.moneyValue;
+    return unspawned;
+}
+
+float MoneyBunchManager::PayInFlight() const {
+    const MoneyManager* money = MoneyManager::instance();
+    float pay = money->BalanceChange(UnspawnedPay());
+    for (const MoneyDeckModel& deck : spawnedDecks)
+        if (deck.moneyDeckController && deck.moneyDeckController->IsCarryingMoney())
+            pay += money->BalanceChange(deck.moneyDeckController->carriedValue());
+    return pay;
+}
+
 void MoneyBunchManager::CreditPendingRewards() {
     for (MoneyDeckModel& deck : spawnedDecks)
         if (deck.moneyDeckController && deck.moneyDeckController->IsCarryingMoney())
             deck.moneyDeckController->CollectNow();
 
-    float unspawned = 0;
-    if (isSpawning) unspawned += static_cast<float>(current_.amount) * current_.moneyValue;
-    for (const Reward& r : waiting_) unspawned += static_cast<float>(r.amount) * r.moneyValue;
+    const float unspawned = UnspawnedPay();
     gameObject().world().scheduler().Stop(spawning_);
     waiting_.clear();
     current_ = {};

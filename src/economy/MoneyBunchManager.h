@@ -37,6 +37,10 @@ public:
     /// called before the scene is torn down (next day, replay), so that the balance saved has them all.
     void CreditPendingRewards();
 
+    /// What the decks in the air and the rewards not yet spawned will still add to the balance (the
+    /// income multiplier applied), so that a save can hold the pay of every serve made so far.
+    float PayInFlight() const;
+
     /// Rewards waiting for the current one to finish spawning.
     int waitingRewardCount() const { return static_cast<int>(waiting_.size()); }
 
@@ -47,6 +51,7 @@ private:
         float moneyValue = 0;
     };
     void InitDecks();
+    float UnspawnedPay() const;
     /// The first free deck, or a new one; nullptr without a template.
     MoneyDeckModel* GetMoneyDeck();
     MoneyDeckModel* AddDeck();

@@ -20,7 +20,7 @@ void MoneyManager::Start() {
 }
 
 void MoneyManager::AddMoney(float amount, bool doPingPong) {
-    const float change = amount > 0 ? incomeMultiplier * amount : amount;
+    const float change = BalanceChange(amount);
     currentMoney += change;
     if (change > 0) incomeThisDay_ += change;
     ShowBalance(doPingPong);

@@ -29,6 +29,8 @@ public:
     /// purchase) costs the full price the sign shows. Refreshes the money display, pulsing the icon
     /// when `doPingPong`.
     void AddMoney(float amount, bool doPingPong);
+    /// What AddMoney(amount) changes the balance by.
+    float BalanceChange(float amount) const { return amount > 0 ? incomeMultiplier * amount : amount; }
     /// What income brought to the balance since this day's scene was loaded (spending not taken off).
     float incomeThisDay() const { return incomeThisDay_; }
     /// True when `price` can be paid from the balance.

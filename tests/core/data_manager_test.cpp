@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "core/CoreLinks.h"
@@ -100,6 +101,11 @@ GameData ReadSave(const std::string& file) {
     return decoded.ok() ? decoded->data : GameData{};
 }
 
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A save with progress: balance 123.5, level 4 with 250 experience on day 3, recipe 1 unlocked,
 // 7 sugar.
 void PlayAndQuit(const std::string& folder) {
@@ -151,14 +157,36 @@ TEST(DataManager, NextStartRestoresEveryRecordInOrderAndTheBalance) {
     EXPECT_EQ(run.data().recipeDataList->size(), 2u);
 }
 
-TEST(DataManager, PauseBeforeTheLoadWritesNothingQuitStillSaves) {
+TEST(DataManager, BeforeTheLoadOnlyTheDataLastLoadedOrSavedIsWritten) {
     TempDir dir;
-    GameRun run(dir.path(), SceneOptions{.readBalance = false});
-    run.world.Pause(true);
-    run.world.Focus(false);
-    EXPECT_FALSE(fs::exists(dir.File("loc_gd_v2.dat")));
+    const std::string file = dir.File("loc_gd_v2.dat");
+    {
+        // A first start quit before its load writes no starting state.
+        GameRun run(dir.path(), SceneOptions{.readBalance = false});
+        run.world.Pause(true);
+        run.world.Focus(false);
+        run.world.Quit();
+        EXPECT_FALSE(fs::exists(file));
+    }
+    PlayAndQuit(dir.path());
+    {
+        // A later start quit before its load leaves the progress as it is.
+        const std::string before = ReadBytes(file), backupBefore = ReadBytes(file + ".bak");
+        GameRun run(dir.path(), SceneOptions{.readBalance = false});
+        run.world.Quit();
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_EQ(ReadBytes(file + ".bak"), backupBefore);
+    }
+    // The next-day reload: the day saves, the new scene is built, and the game quits before the
+    // new scene's first frame. Neither the save nor the backup gets the starting state.
+    GameRun run(dir.path());
+    run.gameplay().LoadGameplayManagerData({4, 5, 10});
+    run.data().Save();
+    run.world.LoadScene(1);
+    ASSERT_FALSE(run.data().loaded);
     run.world.Quit();
-    EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat")));
+    EXPECT_EQ(ReadSave(file).gameplayManagerData, (GameplayManagerData{4, 5, 10}));
+    EXPECT_EQ(ReadSave(file + ".bak").gameplayManagerData, (GameplayManagerData{4, 5, 10}));
 }
 
 TEST(DataManager, AfterTheLoadPauseResumeAndFocusLossSave) {
@@ -184,7 +212,8 @@ TEST(DataManager, AfterTheLoadPauseResumeAndFocusLossSave) {
 
 TEST(DataManager, ASaveInsideASaveIsSkipped) {
     TempDir dir;
-    GameRun run(dir.path(), SceneOptions{.readBalance = false});
+    GameRun run(dir.path());
+    fs::remove(dir.File("loc_gd_v2.dat"));
     run.data().isBusy = true;
     run.data().Save();
     EXPECT_FALSE(fs::exists(dir.File("loc_gd_v2.dat")));
@@ -193,7 +222,51 @@ TEST(DataManager, ASaveInsideASaveIsSkipped) {
     EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat")));
 }
 
-TEST(DataManager, EmptyFileRestoresNothingAndKeepsPauseSavesOff) {
+TEST(DataManager, AMissingEmptyOrDanglingSaveBesideABackupIsRestoredFromTheBackup) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> damage;
+    };
+    const Case cases[] = {
+        {"missing", [](const TempDir& d) { fs::remove(d.File("loc_gd_v2.dat")); }},
+        {"empty", [](const TempDir& d) { std::ofstream(d.File("loc_gd_v2.dat"), std::ios::trunc).close(); }},
+        {"dangling link",
+         [](const TempDir& d) {
+             fs::remove(d.File("loc_gd_v2.dat"));
+             fs::create_symlink(d.File("gone.dat"), d.File("loc_gd_v2.dat"));
+         }},
+        // An interrupted recovery: the bad save moved aside, the backup not yet copied back.
+        {"moved aside, settings lost too",
+         [](const TempDir& d) {
+             fs::rename(d.File("loc_gd_v2.dat"), d.File("loc_gd_v2.dat.bad-1"));
+             fs::remove(d.File("settings.json"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PlayAndQuit(dir.path());
+        {
+            GameRun second(dir.path());  // a second good save: the backup holds the progress too
+            second.world.Quit();
+        }
+        c.damage(dir);
+        GameRun run(dir.path());
+        EXPECT_EQ(BalanceReader::balance, 123.5f);
+        EXPECT_EQ(run.gameplay().currentLevel, 4);
+        EXPECT_EQ(run.data().lastLoadReport().status, save::LoadStatus::RestoredFromBackup);
+        EXPECT_NE(run.data().PlayerNotice(), "");
+        run.money = BalanceReader::balance;
+        run.world.Quit();
+        for (const char* file : {"loc_gd_v2.dat", "loc_gd_v2.dat.bak"}) {
+            const GameData saved = ReadSave(dir.File(file));
+            EXPECT_EQ(saved.money, 123.5f) << file;
+            EXPECT_EQ(saved.gameplayManagerData, (GameplayManagerData{3, 4, 250})) << file;
+        }
+    }
+}
+
+TEST(DataManager, AnEmptyFileWithoutBackupStartsANewGameAndSaysSo) {
     TempDir dir;
     {
         World seed(1, dir.path());
@@ -202,12 +275,10 @@ TEST(DataManager, EmptyFileRestoresNothingAndKeepsPauseSavesOff) {
     std::ofstream(dir.File("loc_gd_v2.dat")).close();
     GameRun run(dir.path());
     EXPECT_EQ(BalanceReader::balance, 0.0f);
-    EXPECT_FALSE(run.data().loaded);
+    EXPECT_TRUE(run.data().loaded);  // the new game is saved from now on
     EXPECT_TRUE(run.loads.empty());
-    run.world.Pause(true);
-    EXPECT_EQ(fs::file_size(dir.File("loc_gd_v2.dat")), 0u);
-    run.world.Quit();
-    EXPECT_GT(fs::file_size(dir.File("loc_gd_v2.dat")), 0u);
+    EXPECT_NE(run.data().PlayerNotice(), "");
+    EXPECT_EQ(ReadSave(dir.File("loc_gd_v2.dat")).gameplayManagerData, (GameplayManagerData{0, 1, 0}));
 }
 
 TEST(DataManager, LostSettingsKeepTheSaveAndRestoreTheKey) {
@@ -262,7 +333,7 @@ TEST(DataManager, UnreadableSaveIsMovedAsideAndTheBackupUsed) {
     EXPECT_TRUE(fs::exists(dir.File("loc_gd_v2.dat.bad-1")));
 }
 
-TEST(DataManager, UnreadableSaveWithoutBackupRestoresNothingAndLosesNoFile) {
+TEST(DataManager, UnreadableSaveWithoutBackupStartsANewGameAndLosesNoFile) {
     TempDir dir;
     {
         World seed(1, dir.path());
@@ -272,14 +343,34 @@ TEST(DataManager, UnreadableSaveWithoutBackupRestoresNothingAndLosesNoFile) {
     LogCapture log;
     GameRun run(dir.path());
     EXPECT_EQ(BalanceReader::balance, 0.0f);
-    EXPECT_FALSE(run.data().loaded);
+    EXPECT_TRUE(run.data().loaded);
     EXPECT_EQ(run.data().lastLoadReport().status, save::LoadStatus::Unreadable);
     EXPECT_NE(run.data().PlayerNotice(), "");
     run.world.Quit();
+    EXPECT_EQ(ReadSave(dir.File("loc_gd_v2.dat")).money, 0.0f);
     std::ifstream aside(dir.File("loc_gd_v2.dat.bad-1"));
     std::string kept;
     std::getline(aside, kept);
     EXPECT_EQ(kept, "garbage, not a save");
+}
+
+TEST(DataManager, AFailedSaveIsRememberedForTheRunAndTheNoticeLastsUntilASaveSucceeds) {
+    TempDir dir;
+    GameRun run(dir.path());
+    EXPECT_FALSE(DataManager::SaveFailed());
+    EXPECT_EQ(DataManager::SaveFailureNotice(), "");
+    {
+        testing_support::FileSizeLimit fullDisk(100);  // a save is about 2 KB
+        LogCapture log;
+        run.data().Save();
+    }
+    EXPECT_TRUE(DataManager::SaveFailed());
+    EXPECT_NE(DataManager::FirstSaveFailure().find("loc_gd_v2.dat.tmp"), std::string::npos)
+        << DataManager::FirstSaveFailure();
+    EXPECT_NE(DataManager::SaveFailureNotice().find(DataManager::FirstSaveFailure()), std::string::npos);
+    run.data().Save();
+    EXPECT_TRUE(DataManager::SaveFailed());  // the run still failed a save
+    EXPECT_EQ(DataManager::SaveFailureNotice(), "");
 }
 
 TEST(DataManager, WithoutADataFolderTheSaveLastsForTheRun) {

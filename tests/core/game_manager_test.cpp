@@ -147,6 +147,8 @@ TEST(GameFlow, NextLevelCreditsMoneyThenKillsTheGlobalTasksThenSaves) {
     TempDir dir;
     World world(1, dir.path());
     PlayFixture play(world, false);
+    DataManager::instance()->LoadDataAndGetCurrentMoney();  // what the money manager's first frame does
+    std::filesystem::remove(dir.File("loc_gd_v2.dat"));
     std::vector<std::string> order;
     int tasksAtCredit = -1;
     core_links::links().creditMoneyInFlight = [&] {

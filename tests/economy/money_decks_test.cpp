@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "core/DataManager.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::GameObject;
 using platform::Vector3;
 using platform::World;
@@ -215,6 +217,34 @@ TEST_F(MoneyDecksNextDayTest, NextPressedWhileDecksFlySavesThem) {
     const save::LoadReport report = store.Load();
     ASSERT_TRUE(report.data.has_value()) << report.problem;
     EXPECT_FLOAT_EQ(report.data->money, 3.5f);
+}
+
+TEST_F(MoneyDecksNextDayTest, SavesHoldThePayStillInTheAirAndNeverCountItTwice) {
+    save::SaveFileStore store(dir.File("loc_gd_v2.dat"));
+    bunch->InitMoneyBunch({0, 0, 0}, 7, 1);
+    Step(0.25);  // three decks out, four to come
+    bunch->InitMoneyBunch({0, 0, 0}, 5, 2);  // waits
+    ASSERT_FLOAT_EQ(money->currentMoney, 0.0f);
+    world.Pause(true);
+    EXPECT_FLOAT_EQ(store.Load().data->money, (7 * 1 + 5 * 2) * 0.5f);
+    world.Pause(false);
+    Step(5);  // every deck lands
+    ASSERT_FLOAT_EQ(money->currentMoney, 8.5f);
+    world.Focus(false);
+    EXPECT_FLOAT_EQ(store.Load().data->money, 8.5f);
+}
+
+TEST_F(MoneyDecksNextDayTest, EveryServeIsSavedWithItsPayAndExperience) {
+    platform::Transform& holder = world.CreateObject("Holder")->transform();
+    GameplayManager* gameplay = GameplayManager::instance();
+    fs::remove(dir.File("loc_gd_v2.dat"));
+    gameplay->CustomerServed(holder, 1.0f, 10);
+    const save::LoadReport report = save::SaveFileStore(dir.File("loc_gd_v2.dat")).Load();
+    ASSERT_TRUE(report.data.has_value()) << report.problem;
+    EXPECT_GT(report.data->money, 0.0f);
+    EXPECT_FLOAT_EQ(report.data->money, bunch->PayInFlight());
+    EXPECT_EQ(report.data->gameplayManagerData->totalXP, gameplay->totalXP);
+    EXPECT_GT(gameplay->totalXP, 0);
 }
 
 }  // namespace
