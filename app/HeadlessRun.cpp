@@ -143,6 +143,9 @@ int RunHeadless(const Options& options) {
             if (!options.reportFile.empty()) pools.Observe(world);  // only the report reads it
         }
         if (interrupted) platform::Log::Debug("Interrupted: quitting");
+        // The pay still flying lands at once, so that the report, the day account and the save
+        // written by the quit all hold the same balance.
+        core_links::CreditMoneyInFlight();
         world.Quit();
         std::string recordError;
         if (!inputs.Finish(world, recordError)) {

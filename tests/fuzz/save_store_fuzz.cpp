@@ -69,9 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const save::LoadReport report = store.Load();
     const save::SaveCodec codec;
     switch (report.status) {
-        case save::LoadStatus::Empty:
-            Require(size == 0 && Bytes(store.savePath()).empty());
-            break;
         case save::LoadStatus::Loaded: {
             auto direct = codec.Decode(input);
             Require(direct.ok() && report.data && codec.Encode(*report.data) == codec.Encode(direct->data));
@@ -81,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case save::LoadStatus::RestoredFromBackup:
             Require(!codec.Decode(input).ok());
             Require(report.data && *report.data == Progress());
-            Require(report.movedAside.size() == 1 && Bytes(report.movedAside[0]) == input);
+            // An empty save holds nothing to keep aside; anything else is kept as it was.
+            if (size == 0)
+                Require(report.movedAside.empty());
+            else
+                Require(report.movedAside.size() == 1 && Bytes(report.movedAside[0]) == input);
             Require(Bytes(store.savePath()) == g_backup && Bytes(store.backupPath()) == g_backup);
             break;
         default:

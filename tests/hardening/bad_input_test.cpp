@@ -174,8 +174,8 @@ TEST(UnwritableDataFolder, AFailedSaveKeepsTheOldFilesAndTheNextSaveHasEverythin
     ASSERT_TRUE(store.Save(Progress(20, 2)).ok());
     const std::string saved = Slurp(store.savePath()), backup = Slurp(store.backupPath());
 
-    fs::create_directories(store.tempPath() / "blocked");
     {
+        testing_support::FileSizeLimit fullDisk(100);
         testing_support::LogCapture log;
         EXPECT_FALSE(store.Save(Progress(30, 3)).ok());
         EXPECT_EQ(log.Count(platform::LogLevel::Error, store.tempPath().string()), 1) << log.Dump();
@@ -183,7 +183,6 @@ TEST(UnwritableDataFolder, AFailedSaveKeepsTheOldFilesAndTheNextSaveHasEverythin
     EXPECT_EQ(Slurp(store.savePath()), saved);
     EXPECT_EQ(Slurp(store.backupPath()), backup);
 
-    fs::remove_all(store.tempPath());
     ASSERT_TRUE(store.Save(Progress(40, 4)).ok());
     save::LoadReport report = store.Load();
     ASSERT_TRUE(report.data);
@@ -204,32 +203,31 @@ TEST(UnwritableDataFolder, AFailedSaveKeepsTheOldFilesAndTheNextSaveHasEverythin
     EXPECT_EQ(nested.Load().data, Progress(60, 6));
 }
 
-TEST(UnwritableDataFolder, TheGamePlaysOnWithAClearMessage) {
+TEST(UnwritableDataFolder, AFolderInTheWayIsMovedAsideAndAFailedSaveEndsTheRunWithStatusThree) {
     TempDir data, scratch;
     ASSERT_EQ(RunBrewline({"--headless", "--seconds", "1", "--data-dir", data.path()}).exitCode, 0);
-    const std::string save = Slurp(data.File("loc_gd_v2.dat"));
     fs::create_directories(data.File("loc_gd_v2.dat.tmp") + "/blocked");
 
     const std::string report = scratch.File("report.json");
     hardening::Run blocked = RunBrewline({"--headless", "--seconds", "2", "--data-dir", data.path(), "--report", report});
     EXPECT_EQ(blocked.exitCode, 0) << blocked.err;
-    EXPECT_NE(blocked.err.find("error: save: cannot replace " + data.File("loc_gd_v2.dat.tmp")), std::string::npos) << blocked.err;
-    EXPECT_EQ(nlohmann::json::parse(Slurp(report), nullptr, false).value("frames", 0), 120) << "the whole run was played";
-    EXPECT_EQ(Slurp(data.File("loc_gd_v2.dat")), save) << "the last good save is untouched";
-
-    fs::remove_all(data.File("loc_gd_v2.dat.tmp"));
-    hardening::Run freed = RunBrewline({"--headless", "--seconds", "1", "--data-dir", data.path()});
-    EXPECT_EQ(freed.exitCode, 0) << freed.err;
-    EXPECT_TRUE(ErrorLines(freed.err).empty()) << freed.err;
+    EXPECT_TRUE(ErrorLines(blocked.err).empty()) << blocked.err;
+    EXPECT_TRUE(fs::exists(data.File("loc_gd_v2.dat.tmp.bad-1/blocked"))) << "the folder is kept aside";
     EXPECT_TRUE(SaveReads(data.File("loc_gd_v2.dat")));
+    EXPECT_EQ(nlohmann::json::parse(Slurp(report), nullptr, false).value("saveFailed", true), false);
 
-    // A data folder that cannot even be made: the game says so and still plays the run.
+    // A data folder that cannot even be made: the game says so and still plays the run, but the
+    // run's end says that nothing was kept.
     WriteBytes(scratch.File("a_file"), "x");
     const std::string impossible = scratch.File("a_file") + "/brewline";
     hardening::Run nowhere = RunBrewline({"--headless", "--seconds", "1", "--data-dir", impossible, "--report", report});
-    EXPECT_EQ(nowhere.exitCode, 0) << nowhere.err;
+    EXPECT_EQ(nowhere.exitCode, 3) << nowhere.err;
     EXPECT_NE(nowhere.err.find("cannot create the data folder " + impossible), std::string::npos) << nowhere.err;
-    EXPECT_EQ(nlohmann::json::parse(Slurp(report), nullptr, false).value("frames", 0), 60) << nowhere.err;
+    EXPECT_NE(nowhere.err.find("brewline: saving failed"), std::string::npos) << nowhere.err;
+    const nlohmann::json summary = nlohmann::json::parse(Slurp(report), nullptr, false);
+    EXPECT_EQ(summary.value("frames", 0), 60) << nowhere.err;
+    EXPECT_EQ(summary.value("saveFailed", false), true);
+    EXPECT_NE(summary.value("saveFailure", std::string()).find(impossible), std::string::npos) << summary.dump();
 }
 
 // ---------------------------------------------------------------------------------------------
