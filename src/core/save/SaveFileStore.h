@@ -34,7 +34,7 @@ struct LoadReport {
 
     /// The player lost progress or got an older save: the menu should say so.
     bool PlayerShouldBeTold() const {
-        return status == LoadStatus::RestoredFromBackup || status == LoadStatus::Unreadable;
+        return status == LoadStatus::RestoredFromBackup || status == LoadStatus::Unreadable || status == LoadStatus::Empty;
     }
 };
 
