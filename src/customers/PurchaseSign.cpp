@@ -11,8 +11,9 @@
 #include "effects/EffectsManager.h"
 
 std::string PurchaseSign::PriceText(float price) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, price);
+    // Fixed notation: the shortest form would write 100000 as "1e+05".
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, price, std::chars_format::fixed);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("?");
     return text + "$";
 }

@@ -18,7 +18,8 @@ public:
     /// A tap: buys the line (effect, money, unlock, design event) and hides the sign.
     void HanldeInterection();
 
-    /// The price as the sign writes it: the shortest decimal form, then "$" (250 gives "250$").
+    /// The price as the sign writes it: the shortest decimal form without an exponent, then "$"
+    /// (250 gives "250$", 100000 "100000$", 12.5 "12.5$").
     static std::string PriceText(float price);
     std::string TypeName() const override { return "PurchaseSign"; }
 };

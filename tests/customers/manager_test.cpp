@@ -240,6 +240,14 @@ TEST_F(LinePurchaseTest, ASignWithoutALineDoesNothing) {
     EXPECT_TRUE(QueueUnlockedEvents(world).empty());
 }
 
+TEST(PurchaseSignText, EveryPriceTheSceneMayGiveIsWrittenWithoutAnExponent) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "0$"},          {12.5f, "12.5$"},           {99999, "99999$"},
+        {100000, "100000$"}, {2500000, "2500000$"}, {1e9f, "1000000000$"},  // the largest the scene reader takes
+    };
+    for (const auto& [price, shown] : cases) EXPECT_EQ(PurchaseSign::PriceText(price), shown) << price;
+}
+
 TEST_F(LinePurchaseTest, UnlockingAnUnknownLineOnlyRefreshesTheSigns) {
     Build(ThreeLines());
     manager->UnlockRoute(9);
