@@ -124,9 +124,10 @@ void SceneContext::Finish() {
         else p.at.Report("expected the name of a scene object (\"" + p.name + "\" is unknown; " + KnownNames(objects_) + ")");
     }
 
-    // A pour must fit into every cup that accepts the liquid.
+    // A cup takes an ingredient only with its amount of room left, so it must fit into every cup
+    // that accepts it (a gas never goes into a cup).
     for (const IngredientFact& i : ingredients_) {
-        if (i.state != IngredientPhysicalState::Liquid) continue;
+        if (i.state == IngredientPhysicalState::Gas) continue;
         for (const CupModelFact& c : cupModels_) {
             if (Contains(c.accepts, i.type) && i.layers > c.layerCount)
                 i.at["blandShapeAmount"].Report("expected at most " + std::to_string(c.layerCount) + " layers, because the " +
@@ -170,16 +171,19 @@ void SceneContext::Finish() {
             r.where["cupType"].Report("expected a cup size that has a cup model (" + EnumName(r.cup) + " has none)");
             continue;
         }
-        int32_t layers = 0;
+        // Added in the listed order, each ingredient needs its amount of room, and liquids fill it.
+        int32_t layers = 0, neededRoom = 0;
         for (IngredientType t : r.ingredients)
             for (const IngredientFact& i : ingredients_)
-                if (i.type == t && i.state == IngredientPhysicalState::Liquid) {
-                    layers += i.layers;
+                if (i.type == t) {
+                    neededRoom = std::max(neededRoom, layers + i.layers);
+                    if (i.state == IngredientPhysicalState::Liquid) layers += i.layers;
                     break;
                 }
-        if (layers > cup->layerCount)
-            r.where["requiredIngredientTypes"].Report("expected liquids that fit the " + EnumName(r.cup) + " (" +
-                                                      std::to_string(layers) + " layers, the cup holds " +
+        if (neededRoom > cup->layerCount)
+            r.where["requiredIngredientTypes"].Report("expected ingredients that fit the " + EnumName(r.cup) +
+                                                      " in their listed order (" + std::to_string(neededRoom) +
+                                                      " layers of room, the cup holds " +
                                                       std::to_string(cup->layerCount) + ")");
         for (IngredientType t : r.ingredients)
             if (!Contains(cup->accepts, t))

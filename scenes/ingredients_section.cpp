@@ -59,7 +59,8 @@ void ReadIngredientCatalogue(SceneContext& ctx, const SceneNode& section, Ingred
             if (!n.Has("blandShapeAmount")) n.Report("blandShapeAmount", "expected the layers one pour of a liquid adds (1 to 20)");
             ing.blandShapeAmount = n.Int("blandShapeAmount", 1, 1, 20);
         } else {
-            ing.blandShapeAmount = n.Int("blandShapeAmount", 0, 0, 20);
+            // A solid or powder adds no layer, but a cup takes it only with this much room left.
+            ing.blandShapeAmount = n.Int("blandShapeAmount", 1, 1, 20);
         }
         ing.blandShapeColor = n.Color("blandShapeColor", ing.blandShapeColor);
         ing.mainTexture = n.String("mainTexture");

@@ -54,10 +54,8 @@ bool OnHolderOfType(const CupController& cup, CupHolderType type) {
     return h && h->cupHolderType == type && h->GetCupController() == &cup;
 }
 
-int LayersOf(IngredientType type) {
-    const Ingredient* i = IngredientManager::instance() ? IngredientManager::instance()->GetIngredientByType(type) : nullptr;
-    if (!i || i->ingredientPhysicalState != IngredientPhysicalState::Liquid) return 0;
-    return i->blandShapeAmount;
+const Ingredient* RecordOf(IngredientType type) {
+    return IngredientManager::instance() ? IngredientManager::instance()->GetIngredientByType(type) : nullptr;
 }
 
 bool Accepts(const CupController& cup, IngredientType type) {
@@ -65,13 +63,18 @@ bool Accepts(const CupController& cup, IngredientType type) {
            cup.ingredientsThatCanBeAdded.end();
 }
 
+// Whether the plan goes into the cup in its order: the cup takes each ingredient only with its amount
+// of room left, and only liquids fill that room.
 bool Fits(const CupController& cup, const std::deque<IngredientType>& plan) {
     int layers = cup.currentLiquidCount;
     for (IngredientType t : plan) {
         if (!Accepts(cup, t)) return false;
-        layers += LayersOf(t);
+        const Ingredient* i = RecordOf(t);
+        if (!i) continue;  // not in the catalogue: it never reaches the shelf
+        if (layers + i->blandShapeAmount > cup.liquidBlandShapesAmount) return false;
+        if (i->ingredientPhysicalState == IngredientPhysicalState::Liquid) layers += i->blandShapeAmount;
     }
-    return layers <= cup.liquidBlandShapesAmount;
+    return true;
 }
 
 }  // namespace

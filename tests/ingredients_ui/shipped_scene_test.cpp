@@ -1,6 +1,8 @@
 // The shelf and the effects of the shipped play scene.
 #include <gtest/gtest.h>
 
+#include "cups/CupController.h"
+#include "cups/CupHolder.h"
 #include "effects/EffectsManager.h"
 #include "ingredients/IngredientManager.h"
 #include "ingredients/IngredientUIHandler.h"
@@ -38,4 +40,38 @@ TEST(ShippedPlayScene, ShelfShowsTheWholeCatalogueAndTheEffectsHaveTheirTemplate
     for (EffectType kind : {EffectType::ingredientSolidEffect, EffectType::ingredientPowderEffect,
                             EffectType::QueueLineUnlocked})
         EXPECT_EQ(effects->Pool(kind).size(), static_cast<size_t>(effects->effectPerType)) << EnumName(kind);
+}
+
+// Beans, sugar and berries add no layer, but a cup takes them only with room left: a full cup of each
+// shipped model refuses every one it would otherwise accept, and one free layer is enough.
+TEST(ShippedPlayScene, AFullCupRefusesTheSolidsAndPowders) {
+    platform::World world;
+    world.BeginBuild();
+    const SceneBuildResult r = BuildPlayScene(world, DefaultScenesDir());
+    world.EndBuild();
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front().Message();
+    testing_support::StepFrames(world, 2);
+
+    CupHolder* working = nullptr;
+    for (CupHolder* h : world.FindObjectsOfType<CupHolder>())
+        if (h->cupHolderType == CupHolderType::WorkingHolder && !h->isOccupied) working = h;
+    ASSERT_NE(working, nullptr);
+    int checked = 0;
+    for (CupController* cup : world.FindObjectsOfType<CupController>(true)) {
+        cup->gameObject().SetActive(true);
+        ASSERT_TRUE(working->TryToPlaceCup(*cup));
+        for (const Ingredient& i : IngredientManager::instance()->ingredients) {
+            if (i.ingredientPhysicalState == IngredientPhysicalState::Liquid || !cup->CanAddIngredient(i.ingredientType))
+                continue;
+            SCOPED_TRACE(i.ingredientName + " in " + cup->gameObject().name);
+            cup->currentLiquidCount = cup->liquidBlandShapesAmount;
+            EXPECT_FALSE(cup->GetIfCupCanBeFilled(static_cast<float>(i.blandShapeAmount)));
+            cup->currentLiquidCount = cup->liquidBlandShapesAmount - 1;
+            EXPECT_TRUE(cup->GetIfCupCanBeFilled(static_cast<float>(i.blandShapeAmount)));
+            ++checked;
+        }
+        cup->currentLiquidCount = 0;
+        working->RemoveCup();
+    }
+    EXPECT_GT(checked, 0) << "no cup of the shipped scene takes a solid or a powder";
 }

@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"),
                 "scenes/play.json: ingredients.catalogue[0].blandShapeAmount: expected the layers one pour of a liquid "
                 "adds (1 to 20)"},
+        Refusal{"PowderThatFitsAFullCup",
+                Scene(kRecipes, R"("ingredients": {"catalogue": [
+                    {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 2, "amount": -1},
+                    {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "blandShapeAmount": 0, "amount": -1}]})"),
+                "scenes/play.json: ingredients.catalogue[2].blandShapeAmount: expected a whole number from 1 to 20 "
+                "(found 0)"},
         Refusal{"ProductWithoutRecord",
                 Scene(kRecipes, R"("ingredients": {"catalogue": [
                     {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1,
@@ -275,8 +281,24 @@ TEST(SceneSections, ALiquidWhoseLayersExceedACupThatTakesItIsRefused) {
     ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(Messages(r));
     EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: ingredients.catalogue[0].blandShapeAmount: expected at most 4 "
                                      "layers, because the SmallCup model at cups.models[0] takes Milk and holds 4");
-    EXPECT_EQ(r.errors[1].Message(), "scenes/play.json: recipes.catalogue[0].requiredIngredientTypes: expected liquids "
-                                     "that fit the SmallCup (5 layers, the cup holds 4)");
+    EXPECT_EQ(r.errors[1].Message(), "scenes/play.json: recipes.catalogue[0].requiredIngredientTypes: expected "
+                                     "ingredients that fit the SmallCup in their listed order (5 layers of room, the "
+                                     "cup holds 4)");
+}
+
+TEST(SceneSections, ARecipeWhoseSolidFollowsAFullCupIsRefused) {
+    World world;
+    // Warm milk fills the medium cup; the sugar after it needs one more layer of room than is left.
+    SceneBuildResult r = BuildWithSections(world, WithSections(R"("cups": {"models": [
+        {"cupType": "SmallCup", "liquidBlandShapesAmount": 4, "ingredientsThatCanBeAdded": ["Milk", "Sugar"]},
+        {"cupType": "MediumCup", "liquidBlandShapesAmount": 6, "ingredientsThatCanBeAdded": ["Milk", "Sugar", "WarmMilk"]}]})",
+        kEffects, R"("ingredients": {"catalogue": [
+        {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 6, "amount": -1},
+        {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"));
+    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
+    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected "
+                                     "ingredients that fit the MediumCup in their listed order (7 layers of room, the "
+                                     "cup holds 6)");
 }
 
 TEST(SceneSections, ARecipeItsCupCannotMakeIsRefused) {
