@@ -69,8 +69,11 @@ Links DefaultLinks() {
     };
     l.setMainCameraFieldOfView = [](float degrees) {
         platform::Camera* camera = platform::Camera::main();
-        if (camera) camera->fieldOfView = degrees;
-        return camera != nullptr;
+        if (!camera) return false;
+        camera->fieldOfView = degrees;
+        // The money decks fly to a point placed through the camera: it moves with the new view.
+        if (MenuManager* menu = InScene<MenuManager>()) menu->PlaceMoneyCollectPoint();
+        return true;
     };
 
     l.currentMoney = [] {

@@ -28,7 +28,8 @@ struct Links {
     std::function<void(platform::Vector3 position, int amount, float moneyValue)> initMoneyBunch;
     /// Credits the money still on its way (decks in flight, rewards waiting) before the next-day reload.
     std::function<void()> creditMoneyInFlight;
-    /// Sets the main camera's field of view; false when the scene has no main camera.
+    /// Sets the main camera's field of view and places the money collect point again for it; false
+    /// when the scene has no main camera.
     std::function<bool(float degrees)> setMainCameraFieldOfView;
 
     // ---- the save's records ----

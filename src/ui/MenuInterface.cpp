@@ -235,8 +235,8 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"card/name", Text(topLeft, {140, -30}, {300, 40}, 28, "ink").Pivot(left)},
         {"card/description", Text(topLeft, {140, -66}, {305, 24}, 17, "ink").Pivot(left)},
         {"card/descriptionMore", Text(topLeft, {140, -90}, {305, 24}, 17, "ink").Pivot(left)},
-        // rows side by side under the text, four per card width
-        {"card/ingredients", Spec::Anchored(bottomLeft, {140, 20}, {300, 60}).Pivot(bottomLeft)},
+        // rows side by side across the card under the icon, each as wide as its name (RecipeUI)
+        {"card/ingredients", Spec::Anchored(bottomLeft, {15, 8}, {430, 50}).Pivot(bottomLeft)},
         // the ingredient row template
         {"row", Spec::Anchored(centre, {0, 0}, {110, 36})},
         {"row/icon", Spec::Anchored(left, {18, 0}, {32, 32}).Paint("white")},

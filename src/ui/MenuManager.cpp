@@ -19,6 +19,11 @@ void MenuManager::Init() {
 }
 
 void MenuManager::Start() {
+    if (dayCursor) dayCursor->transform().SetLocalRotation(platform::Euler(morningCursorRotation));
+    PlaceMoneyCollectPoint();
+}
+
+void MenuManager::PlaceMoneyCollectPoint() {
     platform::Camera* camera = platform::Camera::main();
     if (!camera || !moneyIcone || !moneyCollectTr) {
         platform::Log::Warning("MenuManager: no camera, money icon or collect point to place the money target");

@@ -61,8 +61,11 @@ public:
     std::function<void()> dayFinishedHandler;
 
     void Init() override;
-    /// First frame: places moneyCollectTr in front of the camera under the money icon.
+    /// First frame: places the money collect point and turns the day cursor to the morning.
     void Start() override;
+    /// Places moneyCollectTr cameraOnZ in front of the main camera under the money icon; again
+    /// whenever the camera's field of view is fitted to the screen.
+    void PlaceMoneyCollectPoint();
 
     /// With `show`, hides the three other panels first; then shows or hides the named one.
     void TogglePanel(PanelType panelType, bool show);

@@ -33,7 +33,8 @@ public:
     platform::Template recipeIngredientTemplate;               // carries a RecipeIngredientUI
 
     /// Shows `recipe`; with a `holder` the rows go there from now on instead of the own container.
-    /// The container's previous rows are destroyed and one row per required ingredient is made.
+    /// The container's previous rows are destroyed and one row per required ingredient is made; the
+    /// rows stand side by side within the container, each as wide as its name needs.
     void Init(const Recipe& recipe, platform::GameObject* holder);
     std::string TypeName() const override { return "RecipeUI"; }
 

@@ -15,6 +15,10 @@ size_t CharactersThatFit(const platform::Text& text, float fontSize) {
 
 }  // namespace
 
+float EstimatedTextWidth(const std::string& text, float fontSize) {
+    return static_cast<float>(text.size()) * kEmPerCharacter * fontSize;
+}
+
 size_t FitTextToLines(const std::string& full, const std::vector<platform::Text*>& lines, float preferredSize,
                       float minSize) {
     if (lines.empty()) return 0;

@@ -11,3 +11,5 @@
 /// emptied. Returns how many lines show text.
 size_t FitTextToLines(const std::string& full, const std::vector<platform::Text*>& lines, float preferredSize,
                       float minSize = 11);
+/// The width in pixels that `text` takes on one line at `fontSize` (DejaVu Sans' average advance).
+float EstimatedTextWidth(const std::string& text, float fontSize);

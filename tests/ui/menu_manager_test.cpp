@@ -8,6 +8,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/GameplayManager.h"
+#include "core/SessionManager.h"
 #include "ingredients/IngredientManager.h"
 #include "platform/Camera.h"
 #include "recipes/RecipeManager.h"
@@ -144,6 +145,28 @@ TEST_F(MenuTest, MoneyCollectPointSitsUnderTheIconInFrontOfTheCamera) {
     EXPECT_EQ(menu->GetCoinCollectTarget(), &menu->moneyCollectTr->transform());
 }
 
+// A tall phone screen: the session fits a wider view after the menu placed its money collect point,
+// and the point must still lie under the money icon in the fitted view.
+class TallScreenMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        world.screen().Resize(1080, 2400);
+        MenuTest::SetUp();
+    }
+};
+
+TEST_F(TallScreenMenuTest, MoneyCollectPointStaysUnderTheIconWhenTheViewIsFitted) {
+    SessionManager* session = world.CreateObject("Session")->AddComponent<SessionManager>();
+    session->SetEnabled(false);  // only its camera fit, not the start-up
+    session->AdaptCameraForAndroid();
+    ASSERT_FLOAT_EQ(platform::Camera::main()->fieldOfView, 65);
+    const Vector3 icon = menu->moneyIcone->transform().position();
+    const Vector3 screen = platform::Camera::main()->WorldToScreenPoint(menu->moneyCollectTr->transform().position());
+    EXPECT_NEAR(screen.x, icon.x, 0.05f);
+    EXPECT_NEAR(screen.y, icon.y, 0.05f);
+    EXPECT_NEAR(screen.z, menu->cameraOnZ, 0.001f);
+}
+
 // The day cursor ends the day two seconds after the serve that brings it to 0.98.
 class DayCursorTest : public MenuTest {
 protected:
@@ -202,6 +225,78 @@ TEST_F(DayCursorTest, TheCursorTurnsFromMorningToEveningWithTheServedShare) {
     menu->UpdateCustomerUI(1.7f);  // past the end: the evening, no further
     testing_support::StepSeconds(world, 3.1, kFrame);
     EXPECT_LT(platform::Angle(menu->dayCursor->transform().localRotation(), platform::Euler({0, 0, -90})), 0.1f);
+}
+
+// The hand of the dial stands at the morning before the first serve, and turns about its inner end,
+// which stays on the dial's centre.
+TEST(DayCursor, StartsAtTheMorningAndTurnsAboutItsInnerEnd) {
+    World fresh;
+    fresh.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+    GameObject* eye = fresh.CreateObject("Camera");
+    eye->AddComponent<platform::Camera>()->isMainCamera = true;
+    MenuLayout layout;
+    layout.morningCursorRotation = {0, 0, 90};
+    MenuManager* dawn = BuildMenuInterface(fresh, layout).menu.Get();
+    testing_support::StepFrames(fresh, 1, kFrame);
+    platform::RectTransform& hand = *dawn->dayCursor;
+    EXPECT_LT(platform::Angle(hand.transform().localRotation(), platform::Euler({0, 0, 90})), 0.1f);
+
+    auto ends = [&hand] {
+        Vector3 c[4];  // bottom-left, top-left, top-right, bottom-right
+        hand.GetWorldCorners(c);
+        return std::pair<Vector3, Vector3>((c[0] + c[3]) * 0.5f, (c[1] + c[2]) * 0.5f);
+    };
+    const platform::Vector2 centre =
+        hand.transform().parent()->gameObject().GetComponent<platform::RectTransform>()->screenRect().center();
+    const float length = hand.rect().height;
+    const auto [innerAtDawn, outerAtDawn] = ends();
+    EXPECT_NEAR(glm::distance(platform::Vector2(innerAtDawn), centre), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(platform::Vector2(outerAtDawn), centre + platform::Vector2(-length, 0)), 0, 0.01f)
+        << "pointing left";
+    dawn->dayFinishedHandler = [] {};
+    dawn->UpdateCustomerUI(1);
+    testing_support::StepSeconds(fresh, 3.1, kFrame);
+    const auto [innerAtDusk, outerAtDusk] = ends();
+    EXPECT_NEAR(glm::distance(platform::Vector2(innerAtDusk), centre), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(platform::Vector2(outerAtDusk), centre + platform::Vector2(length, 0)), 0, 0.01f)
+        << "pointing right";
+}
+
+// A recipe of three ingredients with long names: the rows stand side by side inside the card, each
+// name in a box as wide as the text.
+TEST_F(MenuTest, ThreeIngredientRowsStandSideBySideInsideTheCard) {
+    IngredientManager* catalogue = IngredientManager::instance();
+    catalogue->GetIngredientByType(IngredientType::CoffeeBeans)->ingredientName = "Espresso";
+    catalogue->GetIngredientByType(IngredientType::Milk)->ingredientName = "Blueberry Smoothie";
+    catalogue->GetIngredientByType(IngredientType::Sugar)->ingredientName = "Warm Milk";
+    Recipe& recipe = recipes->recipes[2];
+    recipe.requiredIngredientTypes = {IngredientType::CoffeeBeans, IngredientType::Milk, IngredientType::Sugar};
+    menu->ShowUnlockedRecipePopUp(recipe);
+    world.Step(kFrame);
+
+    const RecipeUI& card = *menu->popUpRecipeUI;
+    const platform::Rect cardRect = card.gameObject().GetComponent<platform::RectTransform>()->screenRect();
+    const std::vector<platform::Transform*> rows = card.ingredientsContainer->transform().children();
+    ASSERT_EQ(rows.size(), 3u);
+    float previousRight = cardRect.x;
+    for (platform::Transform* row : rows) {
+        const auto* ui = row->gameObject().GetComponent<RecipeIngredientUI>();
+        SCOPED_TRACE(ui->ingredientNameText->text);
+        const platform::Rect r = row->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+        EXPECT_GE(r.x, previousRight) << "apart from the row before";
+        EXPECT_LE(r.x + r.width, cardRect.x + cardRect.width) << "inside the card";
+        EXPECT_GE(r.y, cardRect.y);
+        previousRight = r.x + r.width;
+
+        const platform::Text& name = *ui->ingredientNameText;
+        const platform::Rect n = name.rectTransform()->screenRect();
+        const platform::Rect icon = ui->iconImage->rectTransform()->screenRect();
+        EXPECT_GE(n.x, icon.x + icon.width) << "the name after its icon";
+        EXPECT_LE(n.x + n.width, r.x + r.width + 0.01f);
+        // DejaVu Sans averages a little over half an em per character.
+        EXPECT_LE(static_cast<float>(name.text.size()) * 0.55f * name.fontSize, n.width) << "the name fits its box";
+        EXPECT_GE(name.fontSize, 13) << "still legible";
+    }
 }
 
 // The whole day through the flow: ten serves of the progression end it and show the finished panel.

@@ -72,7 +72,7 @@ TEST(WidgetLayoutTest, TheStandardLayoutKeepsThePlayScreenAsItWas) {
         {"UnlockedRecipePopUp/RecipeCard", {40, 405, 460, 190}, 0, {0.98f, 0.94f, 0.86f, 1}},
         {"UnlockedRecipePopUp/RecipeCard/Name", {180, 545, 300, 40}, 28, kInk},
         {"UnlockedRecipePopUp/RecipeCard/DescriptionMore", {180, 493, 305, 24}, 17, kInk},
-        {"UnlockedRecipePopUp/RecipeCard/Ingredients", {180, 425, 300, 60}, 0, {}},
+        {"UnlockedRecipePopUp/RecipeCard/Ingredients", {55, 413, 430, 50}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
