@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/CoreLinks.h"
@@ -177,6 +178,22 @@ TEST(Analytics, GameOverReportsFailAndNoSessionMeansNoEvent) {
     EXPECT_EQ(Str(progression[1], "status"), "Fail");
     EXPECT_EQ(Int(progression[1], "statusCode"), 3);
     EXPECT_EQ(Int(progression[1], "score"), 4);
+}
+
+// The game shows no ads: the ad hooks of every network the SDK knows, and the ad event, report nothing.
+TEST(Analytics, AdHooksOfTheEightNetworksSendNothing) {
+    World world;
+    TXAnalytics::Initialize();
+    std::set<int32_t> codes;
+    for (AdNetwork network : kAdNetworks) {
+        TXAnalytics::SubscribeAdImpressions(network);
+        codes.insert(static_cast<int32_t>(network));
+    }
+    EXPECT_EQ(codes, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    SessionManager* session = world.CreateObject("Session")->AddComponent<SessionManager>();
+    session->shouldUseSDK = true;
+    session->LogAdEvent(1);
+    EXPECT_TRUE(world.analytics().captured().empty());
 }
 
 TEST(Analytics, StartWithoutASessionManagerCreatesNone) {
