@@ -22,6 +22,16 @@ struct ProbeManager : MonoSingleton<ProbeManager> {
         MonoSingleton<ProbeManager>::Init();
     }
 };
+// A manager of one scene: its Init keeps it from surviving loads, and counts itself.
+struct SceneProbe : MonoSingleton<SceneProbe> {
+    static constexpr const char* kClassName = "SceneProbe";
+    static inline int inits = 0;
+    void Init() override {
+        ++inits;
+        persistOnSceneLoad = false;
+        MonoSingleton<SceneProbe>::Init();
+    }
+};
 }  // namespace
 
 TEST(MonoSingleton, MissingInstanceIsCreatedOnceWithOneWarning) {
@@ -60,16 +70,21 @@ TEST(MonoSingleton, AfterSceneLoadTheNewObjectIsRegisteredWithoutSecondInit) {
     // The probe keeps the default flag, so it survives: a second load adds a duplicate that removes itself.
     EXPECT_TRUE(before->gameObject().survivesSceneLoad());
 
-    world.RegisterScene(2, "Other", [](World& w) { w.CreateObject("Play")->AddComponent<GameplayManager>(); });
+    SceneProbe::inits = 0;
+    world.RegisterScene(2, "Other", [](World& w) { w.CreateObject("Scene probe")->AddComponent<SceneProbe>(); });
     world.LoadScene(2);
-    GameplayManager* a = GameplayManager::instance();
-    world.LoadScene(2);  // GameplayManager does not survive: the new scene's object takes over
-    GameplayManager* b = GameplayManager::instance();
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->gameObject().name, "Play");
+    const Ref<SceneProbe> first = SceneProbe::instance();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->gameObject().survivesSceneLoad());
+    world.LoadScene(2);  // the scene probe does not survive: the new scene's object takes over
+    EXPECT_FALSE(first) << "the first scene's object went with its scene";
+    SceneProbe* second = SceneProbe::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsAlive());
+    EXPECT_EQ(world.FindObjectsOfType<SceneProbe>().size(), 1u);
+    EXPECT_EQ(SceneProbe::inits, 1) << "Init runs once per class per run, not once per scene";
     EXPECT_EQ(ProbeManager::instance(), before);
     EXPECT_EQ(ProbeManager::inits, 1);
-    (void)a;
 }
 
 TEST(MonoSingleton, NewWorldIsANewRun) {

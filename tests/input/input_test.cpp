@@ -88,11 +88,41 @@ TEST(TapRouting, EmptySpaceAnInteractableWithoutDragAndAButtonOfAnotherMachineDo
     LogCapture log;
     t.Tap({3, 3});  // the corner of the screen: nothing under it
     t.Tap(t.ScreenOf(stray->transform().position()));
-    t.Tap(t.ScreenOf(t.c.jug->milkCup->transform().position() + Vector3(0, 0.08f, 0)));  // layer 8, no drag
     EXPECT_EQ(t.c.coffee->currentButton.Get(), nullptr);
     EXPECT_EQ(t.c.blender->currentButton.Get(), nullptr);
     EXPECT_FALSE(t.c.coffee->isBrewing);
+    EXPECT_EQ(log.Errors(), 0) << log.Dump();
+}
+
+TEST(TapRouting, AnInteractableWithoutDragSwallowsTheTapMeantForWhatIsBehindIt) {
+    Taps t;
+    // The tap ray really meets the jug: an interactable that nothing drags.
+    const Vector2 onJug = t.ScreenOf(t.c.jug->milkCup->transform().position() + Vector3(0, 0.08f, 0));
+    const Ray ray = t.c.camera->ScreenPointToRay(onJug);
+    RaycastHit hit;
+    ASSERT_TRUE(t.c.world.system<Physics>().Raycast(ray, kInfinity, t.input->interactionLayer, hit));
+    ASSERT_EQ(hit.gameObject()->layer(), TextResources::LAYER_INTERACTABLE);
+    EXPECT_EQ(hit.gameObject()->GetComponent<CupGrabController>(), nullptr);
+    bool hitTheJug = false;
+    for (Transform* x = hit.transform(); x; x = x->parent()) hitTheJug |= x == &t.c.jug->transform();
+    EXPECT_TRUE(hitTheJug) << hit.gameObject()->name;
+    // A coffee machine button further along the same ray, behind the jug.
+    GameObject* hidden = t.c.world.CreateObject("HiddenButton", &t.c.coffee->transform());
+    hidden->transform().SetPosition(ray.GetPoint(hit.distance + 0.3f));
+    hidden->SetLayer(TextResources::LAYER_MACHINE_BUTTON);
+    hidden->AddComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    hidden->AddComponent<MachineButton>()->desiredMachineType = MachineType::CoffeeMachine;
+    t.c.world.Step(MachinesCorner::kDt);
+
+    LogCapture log;
+    t.Tap(onJug);
+    EXPECT_EQ(t.c.coffee->currentButton.Get(), nullptr) << "the jug in front took the tap";
     EXPECT_TRUE(t.c.jug->isReadyToBeFilled);
+    // With the jug out of the way the same tap reaches the button.
+    t.c.jug->gameObject().SetActive(false);
+    t.c.world.Step(MachinesCorner::kDt);
+    t.Tap(onJug);
+    EXPECT_EQ(t.c.coffee->currentButton.Get(), hidden->GetComponent<MachineButton>());
     EXPECT_EQ(log.Errors(), 0) << log.Dump();
 }
 

@@ -120,9 +120,14 @@ TEST(MachineBatches, PiecesAreRealBodiesPushedTowardsPositiveAxes) {
     ASSERT_EQ(hopper.childCount(), 1);
     auto* body = hopper.GetChild(0)->gameObject().GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
+    // The push is an impulse of up to one unit along each positive axis: a piece that no push reached
+    // would stand still sideways.
     const Vector3 v = body->velocity();
-    EXPECT_GE(v.x, 0.f);
-    EXPECT_GE(v.z, 0.f);
+    const float most = 1.0f / body->mass;
+    EXPECT_GT(v.x, 0.f);
+    EXPECT_LE(v.x, most * 1.001f);
+    EXPECT_GT(v.z, 0.f);
+    EXPECT_LE(v.z, most * 1.001f);
     c.RunUntil(c.world.time(), 7);
     ASSERT_EQ(hopper.childCount(), 10);
     const Vector3 spout = c.coffee->spawnTransform->transform().position();
