@@ -286,31 +286,36 @@ TEST(SceneSections, ALiquidWhoseLayersExceedACupThatTakesItIsRefused) {
                                      "cup holds 4)");
 }
 
-TEST(SceneSections, ARecipeWhoseSolidFollowsAFullCupIsRefused) {
-    World world;
-    // Warm milk fills the medium cup; the sugar after it needs one more layer of room than is left.
-    SceneBuildResult r = BuildWithSections(world, WithSections(R"("cups": {"models": [
-        {"cupType": "SmallCup", "liquidBlandShapesAmount": 4, "ingredientsThatCanBeAdded": ["Milk", "Sugar"]},
-        {"cupType": "MediumCup", "liquidBlandShapesAmount": 6, "ingredientsThatCanBeAdded": ["Milk", "Sugar", "WarmMilk"]}]})",
-        kEffects, R"("ingredients": {"catalogue": [
-        {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 6, "amount": -1},
-        {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})"));
-    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
-    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected "
-                                     "ingredients that fit the MediumCup in their listed order (7 layers of room, the "
-                                     "cup holds 6)");
-}
-
 TEST(SceneSections, ARecipeItsCupCannotMakeIsRefused) {
-    World world;
-    SceneBuildResult r = BuildWithSections(world, WithSections(R"("cups": {"models": [
-        {"cupType": "SmallCup", "liquidBlandShapesAmount": 4, "ingredientsThatCanBeAdded": ["Milk"]},
-        {"cupType": "MediumCup", "liquidBlandShapesAmount": 3, "ingredientsThatCanBeAdded": ["WarmMilk"]}]})",
-                                                                kEffects));
-    // Medium: 2 layers of warm milk fit in 3, but sugar is not accepted.
-    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
-    EXPECT_EQ(r.errors[0].Message(), "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected "
-                                     "ingredients that the MediumCup model at cups.models[1] accepts (Sugar is not among them)");
+    struct Case {
+        const char* what;
+        std::string cups, ingredients, message;
+    };
+    const Case cases[] = {
+        {"2 layers of warm milk fit the medium cup, but sugar is not accepted",
+         R"("cups": {"models": [
+            {"cupType": "SmallCup", "liquidBlandShapesAmount": 4, "ingredientsThatCanBeAdded": ["Milk"]},
+            {"cupType": "MediumCup", "liquidBlandShapesAmount": 3, "ingredientsThatCanBeAdded": ["WarmMilk"]}]})",
+         kIngredients,
+         "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected ingredients that the MediumCup "
+         "model at cups.models[1] accepts (Sugar is not among them)"},
+        {"warm milk fills the medium cup, and the sugar after it needs one more layer of room",
+         R"("cups": {"models": [
+            {"cupType": "SmallCup", "liquidBlandShapesAmount": 4, "ingredientsThatCanBeAdded": ["Milk", "Sugar"]},
+            {"cupType": "MediumCup", "liquidBlandShapesAmount": 6, "ingredientsThatCanBeAdded": ["Milk", "Sugar", "WarmMilk"]}]})",
+         R"("ingredients": {"catalogue": [
+            {"ingredientType": "Milk", "blandShapeAmount": 2, "amount": -1}, {"ingredientType": "WarmMilk", "blandShapeAmount": 6, "amount": -1},
+            {"ingredientType": "Sugar", "ingredientPhysicalState": "Powder", "amount": -1}]})",
+         "scenes/play.json: recipes.catalogue[1].requiredIngredientTypes: expected ingredients that fit the MediumCup "
+         "in their listed order (7 layers of room, the cup holds 6)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        SceneBuildResult r = BuildWithSections(world, WithSections(c.cups, kEffects, c.ingredients));
+        ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(Messages(r));
+        EXPECT_EQ(r.errors[0].Message(), c.message);
+    }
 }
 
 TEST(SceneSections, NamedTemplatesAndObjectsResolveWhateverTheSectionOrder) {
