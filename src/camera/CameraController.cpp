@@ -69,7 +69,7 @@ void CameraController::Init() {
 void CameraController::Awake() { curOffset = cameraOffset; }
 
 void CameraController::Start() {
-    if (!cameraStates.empty()) SetCameraToPosition(CameraStateType::Front);
+    if (!cameraStates.empty()) SetStartingView(CameraStateType::Front);
 }
 
 const CameraStates* CameraController::Entry(CameraStateType type) const {
@@ -94,6 +94,10 @@ void CameraController::SetCameraToPosition(CameraStateType type) {
     world.scheduler().Stop(cameraTransitionTask);
     cameraTransitionTask = world.scheduler().Start(
         ViewChange(&cam, cam.position(), cam.rotation(), goalPos, goalRot, cameraStateTransitionDuration).Anchor(&gameObject()));
+}
+
+void CameraController::SetStartingView(CameraStateType type) {
+    if (type != currentCameraState) SetCameraToPosition(type);
 }
 
 bool CameraController::IsCameraLookingAtTheMachine(MachineType machineType) const {

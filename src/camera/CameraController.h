@@ -37,10 +37,18 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
+    /// Flies to a view; asking for the view the camera is in (or flying to) warns and changes nothing.
     void SetCameraToPosition(CameraStateType type);
+    /// The scene's start-up request for a view: as SetCameraToPosition, except that the view the
+    /// camera already has is taken as given, without the warning.
+    void SetStartingView(CameraStateType type);
     bool IsCameraLookingAtTheMachine(MachineType machineType) const;
+    /// What the follow mode follows (nullptr: no follow).
     void SetTarget(platform::Transform* newTarget);
+    platform::Transform* target() const { return TargetTransform(); }
     void SetCurrentOffset(const platform::Vector3& newOffset, bool isInit = false);
+    /// Shows the gameplay panel and runs the countdown, which ends by starting the game; at most
+    /// once per scene.
     void StartCountDown();
 
     std::string TypeName() const override { return kClassName; }

@@ -6,9 +6,11 @@
 
 using namespace platform;
 
-void MachineButtonControllerUI::Start() { UpdateButtonConfig(0); }
+void MachineButtonControllerUI::Start() { Select(0, true); }
 
 void MachineButtonControllerUI::OnButtonClick(int index) { UpdateButtonConfig(index); }
+
+void MachineButtonControllerUI::UpdateButtonConfig(int index) { Select(index, false); }
 
 bool MachineButtonControllerUI::IsHidePending(int index) const {
     return index >= 0 && index < static_cast<int>(pendingHides_.size()) &&
@@ -21,7 +23,7 @@ Task MachineButtonControllerUI::HideLater(Ref<GameObject> machine) {
     co_await NextFrame();
 }
 
-void MachineButtonControllerUI::UpdateButtonConfig(int index) {
+void MachineButtonControllerUI::Select(int index, bool startUp) {
     TaskRunner& scheduler = gameObject().world().scheduler();
     pendingHides_.resize(machineDatas.size());
     const bool valid = index >= 0 && index < static_cast<int>(machineDatas.size());
@@ -39,16 +41,21 @@ void MachineButtonControllerUI::UpdateButtonConfig(int index) {
                 button->SetActive(false);
                 selected->SetActive(true);
             }
-            CameraController::instance()->SetCameraToPosition(data.cameraStateType);
+            CameraController* camera = CameraController::instance();
+            if (startUp)
+                camera->SetStartingView(data.cameraStateType);
+            else
+                camera->SetCameraToPosition(data.cameraStateType);
         } else {
             if (button && selected) {
                 button->SetActive(true);
                 selected->SetActive(false);
             }
-            if (machine && machine != shown) {  // a machine shared with the chosen view stays
-                scheduler.Stop(pendingHides_[i]);
-                pendingHides_[i] = scheduler.Start(HideLater(machine).Anchor(machine));
-            }
+            // A hide this entry scheduled earlier goes either way: a machine shared with the chosen
+            // view stays shown, any other gets a fresh second.
+            scheduler.Stop(pendingHides_[i]);
+            pendingHides_[i] = {};
+            if (machine && machine != shown) pendingHides_[i] = scheduler.Start(HideLater(machine).Anchor(machine));
         }
     }
 }

@@ -13,7 +13,7 @@ public:
 
     std::vector<MachineButtonData> machineDatas;  // the index is the view index
 
-    /// Selects view 0.
+    /// Selects view 0 (the camera, already in that view, is left there without a warning).
     void Start() override;
     /// A view button's click with its entry's index.
     void OnButtonClick(int index);
@@ -26,6 +26,7 @@ public:
     std::string TypeName() const override { return "MachineButtonControllerUI"; }
 
 private:
+    void Select(int index, bool startUp);
     static platform::Task HideLater(platform::Ref<platform::GameObject> machine);
     // One pending hide per entry; selecting the entry again stops it, so a machine chosen again
     // within the second stays shown.

@@ -1,5 +1,6 @@
 // The view selector with the camera: the machine of the chosen view at once, the others a second
-// later, the camera's flight, the look check, and a hide cancelled by choosing its machine again.
+// later, the camera's flight, the look check, and a hide cancelled by choosing its machine again
+// (through its own view or another view of the same machine).
 #include <gtest/gtest.h>
 
 #include "camera/CameraController.h"
@@ -48,7 +49,8 @@ TEST(MachineViews, TheFirstFrameSelectsTheCounterAndHidesTheMachinesASecondLater
     EXPECT_FALSE(v.normal[0]->activeSelf());
     EXPECT_TRUE(v.normal[1]->activeSelf() && v.normal[2]->activeSelf());
     EXPECT_FALSE(v.selected[1]->activeSelf() || v.selected[2]->activeSelf());
-    EXPECT_GE(log.Count(LogLevel::Warning, "Invalid camera position index."), 1) << "the camera is in the front view";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Invalid camera position index."), 0)
+        << "the start-up selection of the view the camera already has is not a mistake";
     const double t0 = v.c.world.time();
     v.c.RunUntil(t0, 0.9);
     EXPECT_TRUE(v.Shown(v.c.coffee) && v.Shown(v.c.blender));
@@ -111,6 +113,20 @@ TEST(MachineViews, ChoosingAMachineAgainWithinTheSecondKeepsItShown) {
     v.c.RunUntil(v.c.world.time(), 0.5);
     EXPECT_LT(glm::distance(at, v.c.camera->transform().position()), 1e-5f);
     EXPECT_TRUE(v.Shown(v.c.coffee));
+}
+
+TEST(MachineViews, AViewSharingTheChosenMachineDoesNotHideItLater) {
+    Views v;
+    v.selector->machineDatas.push_back({CameraStateType::Behind, {}, {}, &v.c.coffee->gameObject()});
+    v.selector->OnButtonClick(1);
+    v.c.RunUntil(v.c.world.time(), 2.1);
+    v.selector->OnButtonClick(0);  // both coffee views schedule its hide
+    v.c.RunUntil(v.c.world.time(), 0.5);
+    v.selector->OnButtonClick(3);  // the other view of the coffee corner, within the second
+    EXPECT_FALSE(v.selector->IsHidePending(1) || v.selector->IsHidePending(3));
+    v.c.RunUntil(v.c.world.time(), 1.05);
+    EXPECT_TRUE(v.Shown(v.c.coffee)) << "the machine in view stays shown";
+    EXPECT_FALSE(v.Shown(v.c.blender));
 }
 
 TEST(MachineViews, AnIndexOutsideTheListSelectsNothing) {
