@@ -44,7 +44,12 @@ void MenuManager::TogglePanel(PanelType panelType, bool show) {
     if (*panels[index]) (*panels[index])->SetActive(show);
 }
 
-void MenuManager::PlayGame() { GameManager::instance()->StartGame(); }
+void MenuManager::PlayGame() {
+    if (playHandler)
+        playHandler();
+    else
+        GameManager::instance()->StartGame();
+}
 void MenuManager::NextLevel() { GameManager::instance()->PlayNextLevel(); }
 void MenuManager::ReplayLevel() { GameManager::instance()->PlayNextLevel(); }
 

@@ -59,6 +59,9 @@ public:
 
     /// What ends the day; empty calls GameManager::GameFinished. Tests put a recorder here.
     std::function<void()> dayFinishedHandler;
+    /// What the Play button does; empty starts the day at once. A scene with a start countdown puts
+    /// the camera's countdown here.
+    std::function<void()> playHandler;
 
     void Init() override;
     /// First frame: places the money collect point and turns the day cursor to the morning.
