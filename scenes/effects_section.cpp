@@ -1,6 +1,7 @@
 // The effects manager and its particle templates.
 #include "scenes/effects_section.h"
 
+#include "effects/Billboard.h"
 #include "effects/EffectsManager.h"
 #include "ingredients/IngredientEffectHandler.h"
 #include "platform/GameObject.h"
@@ -56,6 +57,8 @@ platform::Template ParticleEffectTemplate(const ParticleEffectDesign& design) {
                 particles->stopAction = platform::ParticleStopAction::Disable;
                 auto* renderer = go->AddComponent<platform::ParticleSystemRenderer>();
                 renderer->mesh = design.mesh;
+                // Quads are flat pictures, drawn turned as the effect is: they face the camera.
+                if (design.mesh == platform::MeshKind::Quad) go->AddComponent<Billboard>();
                 if (design.dressedByIngredient()) go->AddComponent<IngredientEffectHandler>();
                 return go;
             }};

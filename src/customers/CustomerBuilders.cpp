@@ -8,6 +8,7 @@
 #include "customers/CustomerController.h"
 #include "customers/CustomerManager.h"
 #include "customers/PurchaseSign.h"
+#include "effects/LookAtCamera.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Ui.h"
@@ -61,8 +62,10 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
         bubble->transform().SetLocalPosition(look.bubbleOffset);
         auto* bubbleBack = bubble->AddComponent<platform::Image>();
         bubbleBack->sprite = "bubble";
-        // The bubble is a solid object in the room too, so it reads from every camera view.
+        // The bubble is a solid disc in the room too; it turns, with the order or mood picture on
+        // it, to face the camera of every view.
         AddMesh(bubble, platform::MeshKind::Sphere, {0.8f, 0.6f, 0.2f}, {0, 0, 0}, {1, 1, 1, 1});
+        bubble->AddComponent<LookAtCamera>();
         GameObject* picture = world.CreateObject("Order Picture", &bubble->transform());
         customer->iconeHolder = bubble;
         customer->iconeImage = picture->AddComponent<platform::Image>();
@@ -70,6 +73,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
 
         GameObject* name = world.CreateObject("Recipe Name", &root->transform());
         name->transform().SetLocalPosition(look.nameOffset);
+        name->AddComponent<LookAtCamera>();
         auto* nameText = name->AddComponent<platform::Text>();
         nameText->fontSize = 28;
         nameText->bold = true;

@@ -19,7 +19,8 @@ namespace platform {
 
 using TextureId = std::string;
 
-/// The procedural meshes, each of unit size (centred on the origin) before `Renderer::size`.
+/// The procedural meshes, each of unit size (centred on the origin) before `Renderer::size`. A plane
+/// lies flat (facing +y); a quad stands upright, facing -z, like a picture seen along +z.
 enum class MeshKind { Box, Cylinder, Sphere, Capsule, Plane, Quad };
 
 /// A renderer's own material: colours and textures by shader property name.
@@ -160,7 +161,8 @@ private:
     bool seeded_ = false;
 };
 
-/// The particle system's drawing settings: each particle is drawn as this renderer's mesh.
+/// The particle system's drawing settings: each particle is drawn as this renderer's mesh, turned as
+/// the particle system's object is.
 class ParticleSystemRenderer : public Renderer {
 public:
     ParticleSystemRenderer() { mesh = MeshKind::Sphere; }

@@ -81,6 +81,9 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
         case Primitive::Plane:
             Quad(v, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
             break;
+        case Primitive::Quad:  // upright, its face towards -z: seen from a camera looking along +z
+            Quad(v, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
+            break;
         case Primitive::Cylinder:
             Lathe(v, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments);
             break;

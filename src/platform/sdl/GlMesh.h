@@ -9,7 +9,7 @@
 
 namespace platform::sdl {
 
-enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, Cone };
+enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, Quad, Cone };
 
 struct Vertex {
     Vector3 position;

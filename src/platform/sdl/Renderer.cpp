@@ -69,7 +69,7 @@ Primitive ToPrimitive(MeshKind k) {
         case MeshKind::Sphere: return Primitive::Sphere;
         case MeshKind::Capsule: return Primitive::Capsule;
         case MeshKind::Plane: return Primitive::Plane;
-        case MeshKind::Quad: return Primitive::Plane;
+        case MeshKind::Quad: return Primitive::Quad;
     }
     return Primitive::Box;
 }
@@ -79,6 +79,12 @@ void SetColor(int loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 // A material without an emission colour glows not at all (GetColor answers white for unset ones).
 Color Emission(const Material& m) {
     return m.HasColor(Material::kEmissionColor) ? m.GetColor(Material::kEmissionColor) : Color{0, 0, 0, 0};
+}
+
+// A world picture or text is printed on one side: the one a camera behind it, looking along its
+// forward axis, sees.
+bool FacesCamera(const Camera& cam, const Vector3& position, const Vector3& forward) {
+    return glm::dot(forward, position - cam.transform().position()) > 0;
 }
 
 // A child of an animated figure takes the figure's procedural pose (walk bob, carry lean).
@@ -296,14 +302,16 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
     glDepthMask(GL_TRUE);
 
-    // Particles, each drawn as its renderer's mesh (a small sphere by default).
+    // Particles, each drawn as its renderer's mesh (a small sphere by default), turned as their
+    // effect's object is: a billboarded effect's flat pieces face the camera.
     for (auto* ps : world.FindObjectsOfType<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled()) continue;
         MeshKind kind = MeshKind::Sphere;
         if (auto* pr = ps->gameObject().GetComponent<ParticleSystemRenderer>()) kind = pr->mesh;
+        const Matrix4 turn = glm::mat4_cast(ps->transform().rotation());
         for (const auto& p : ps->particles()) {
             const float fade = p.lifetime > 0 ? std::clamp(1.f - p.age / p.lifetime, 0.f, 1.f) : 1.f;
-            Matrix4 m = glm::translate(Matrix4(1), p.position) * glm::scale(Matrix4(1), Vector3(p.size));
+            Matrix4 m = glm::translate(Matrix4(1), p.position) * turn * glm::scale(Matrix4(1), Vector3(p.size));
             DrawMesh(kind, m, p.color, Color{p.color.r * 0.3f, p.color.g * 0.3f, p.color.b * 0.3f, 0}, fade);
             ++stats_.particles;
         }
@@ -311,39 +319,58 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    // World-space pictures (order bubbles, mood icons) and texts (sign prices, order names), drawn
-    // facing the screen at their projected point, sized by their distance.
+    // World-space pictures (order bubbles, mood icons) and texts (sign prices, order names), drawn over
+    // the room in their object's plane, readable from the side their forward axis points away from.
+    // What turns them towards the camera is their own facing component, not the renderer.
     ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
-    const float focal = height / (2.f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
     for (auto* image : world.FindObjectsOfType<Image>()) {
         if (!image->isActiveAndEnabled() || image->color.a <= 0 || image->gameObject().GetComponentInParent<Canvas>())
             continue;
-        const Vector3 s = cam->WorldToScreenPoint(image->transform().position());
-        if (s.z <= cam->nearClipPlane) continue;
         Vector2 size(40, 40);  // pixels of a world picture at 1 unit per 100 pixels
         if (const RectTransform* rt = image->rectTransform()) size = rt->sizeDelta();
-        const Vector3 scale = image->transform().lossyScale();
-        const Vector2 half = size * 0.01f * Vector2(scale.x, scale.y) * (focal / s.z) * 0.5f;
-        const Vector2 c[4] = {{s.x - half.x, s.y - half.y}, {s.x - half.x, s.y + half.y}, {s.x + half.x, s.y + half.y},
-                              {s.x + half.x, s.y - half.y}};
+        const Matrix4 m = image->transform().localToWorldMatrix();
+        const Vector3 p(m[3]), right = Vector3(m[0]) * size.x * 0.005f, up = Vector3(m[1]) * size.y * 0.005f;
+        if (!FacesCamera(*cam, p, Vector3(m[2]))) continue;
+        const Vector3 corners[4] = {p - right - up, p - right + up, p + right + up, p + right - up};
+        Vector2 c[4];
+        bool inFront = true;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 s = cam->WorldToScreenPoint(corners[i]);
+            inFront = inFront && s.z > cam->nearClipPlane;
+            c[i] = Vector2(s);
+        }
+        if (!inFront) continue;
         int method = image->type == Image::Type::Filled ? static_cast<int>(image->fillMethod) : -1;
         const IconStyle icon = IconFor(image->sprite);
         DrawQuad2D(c, IconColor(image->color, icon), icon.shape, image->fillAmount(), method);
     }
     for (auto* t : world.FindObjectsOfType<Text>()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
-        const Vector3 s = cam->WorldToScreenPoint(t->transform().position());
+        const Matrix4 m = t->transform().localToWorldMatrix();
+        const Vector3 p(m[3]);
+        if (!FacesCamera(*cam, p, Vector3(m[2]))) continue;
+        const Vector3 s = cam->WorldToScreenPoint(p);
         if (s.z <= cam->nearClipPlane) continue;
-        const float pixelsPerUnit = focal / s.z;
-        const float size = t->fontSize * t->worldUnitsPerPixel * t->transform().lossyScale().y * pixelsPerUnit;
-        if (size < 3.f) continue;
+        // The text is laid out in font pixels of its own plane, carried to the screen by the plane's
+        // screen axes at its anchor (one font pixel = worldUnitsPerPixel along the object's axes).
+        const float height = t->fontSize * t->worldUnitsPerPixel;
+        const Vector3 sx = cam->WorldToScreenPoint(p + Vector3(m[0]) * height);
+        const Vector3 sy = cam->WorldToScreenPoint(p + Vector3(m[1]) * height);
+        const Vector2 ex = (Vector2(sx) - Vector2(s)) / t->fontSize, ey = (Vector2(sy) - Vector2(s)) / t->fontSize;
+        const float pixels = t->fontSize * glm::length(ey);
+        if (pixels < 3.f) continue;
+        Matrix4 plane(1);
+        plane[0] = glm::vec4(ex, 0, 0);
+        plane[1] = glm::vec4(ey, 0, 0);
+        plane[3] = glm::vec4(Vector2(s), 0, 1);
+        const Matrix4 toScreen = ortho_ * plane;
         // A dark rim keeps texts in the room legible over any floor or wall.
-        const Vector2 at(s.x, s.y - size * font_.ascent() * 0.5f);
-        const float o = std::max(1.f, size * 0.06f);
+        const Vector2 at(0, -t->fontSize * font_.ascent() * 0.5f);
+        const float o = std::max(1.f, pixels * 0.06f) * t->fontSize / pixels;
         const Color rim{0.12f, 0.08f, 0.06f, 0.85f * t->color.a};
         for (const Vector2 d : {Vector2(o, 0), Vector2(-o, 0), Vector2(0, o), Vector2(0, -o)})
-            DrawText2D(t->text, size, at + d, t->alignment, rim, ortho_);
-        DrawText2D(t->text, size, at, t->alignment, t->color, ortho_);
+            DrawText2D(t->text, t->fontSize, at + d, t->alignment, rim, toScreen);
+        DrawText2D(t->text, t->fontSize, at, t->alignment, t->color, toScreen);
     }
 }
 
