@@ -38,7 +38,7 @@ public:
             served_ += lastServed_;
             perfect_ += lastPerfect_;
             lastServed_ = lastPerfect_ = 0;
-            gameplay_ = gameplay;
+            gameplay_ = gameplay ? platform::Ref<GameplayManager>(*gameplay) : nullptr;
         }
         if (gameplay) {
             lastServed_ = gameplay->customersServed;
@@ -49,7 +49,7 @@ public:
         }
         GameManager* flow = world.FindObjectOfType<GameManager>();
         if (flow != flow_.Get()) {
-            flow_ = flow;
+            flow_ = flow ? platform::Ref<GameManager>(*flow) : nullptr;
             countedFinish_ = false;
         }
         if (flow && flow->gameState == GameState::GameFinished && !countedFinish_) {

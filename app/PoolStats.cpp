@@ -18,7 +18,7 @@ void PoolStats::Count(const std::string& name, platform::Component* owner, int s
     Pool& pool = pools_[name];
     if (pool.owner.Get() != owner) {
         // A new day's pool: what it holds when first seen is what it made up front.
-        pool.owner = owner;
+        pool.owner = owner ? platform::Ref<platform::Component>(*owner) : nullptr;
         pool.initial = std::max(pool.initial, size);
     }
     pool.size = std::max(pool.size, size);

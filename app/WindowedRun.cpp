@@ -69,7 +69,7 @@ int RunWindowedGame(const Options& options) {
         // --days N: stop once N days have reached the finished panel.
         GameManager* flow = w.FindObjectOfType<GameManager>();
         if (flow != day.Get()) {
-            day = flow;
+            day = flow ? platform::Ref<GameManager>(*flow) : nullptr;
             dayCounted = false;
         }
         if (flow && flow->gameState == GameState::GameFinished && !dayCounted) {

@@ -42,7 +42,7 @@ const platform::Template* SceneContext::FindTemplate(const std::string& name) co
 }
 
 void SceneContext::AddObject(const std::string& name, platform::GameObject* object, const SceneNode& where) {
-    auto [it, added] = objects_.try_emplace(name, NamedObject{object, where.path()});
+    auto [it, added] = objects_.try_emplace(name, NamedObject{object ? platform::Ref<platform::GameObject>(*object) : nullptr, where.path()});
     if (!added) where.Report("expected an object name not used before (\"" + name + "\" is already given at " +
                              it->second.path + ")");
 }

@@ -45,7 +45,7 @@ void ReadFollow(SceneContext& ctx, const SceneNode& follow, CameraController* co
         follow.Report("target", "expected the name of the scene object the camera follows");
         return;
     }
-    Ref<CameraController> ref(controller);
+    Ref<CameraController> ref(*controller);
     ctx.UseObject(follow, "target", [ref](GameObject& target) {
         if (ref) ref->SetTarget(&target.transform());
     });
@@ -84,7 +84,7 @@ void ReadCountdown(World& world, const SceneNode& countdown, const SceneNode& st
         return;
     }
     // The Play button runs the countdown, which starts the day on "GO!".
-    Ref<CameraController> ref(controller);
+    Ref<CameraController> ref(*controller);
     menu->playHandler = [ref] {
         if (ref) ref->StartCountDown();
     };

@@ -62,7 +62,7 @@ void BuildCoreSection(SceneContext& ctx) {
     ReadGameplay(gameplayNode, *gameplay);
     SceneNode doorNode = gameplayNode["door"];
     platform::GameObject* door = BuildDoor(world, doorNode);
-    gameplay->sceneDoor = door;
+    gameplay->sceneDoor = *door;
     gameplay->openDoorRotation = doorNode.Vec3("openRotation", {0, -95, 0});
     gameplay->closeDoorRotation = doorNode.Vec3("closeRotation", {0, 0, 0});
     door->transform().SetLocalRotation(platform::Euler(gameplay->closeDoorRotation));

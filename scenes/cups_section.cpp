@@ -118,7 +118,7 @@ void BuildCupsSection(SceneContext& ctx) {
             section.Report("spawnCupHolder", "expected a holder that is not a serving holder, since an empty cup is "
                                              "refused there (\"" + spawnName + "\" is one)");
         else
-            manager->spawnCupHolder = it->second;
+            manager->spawnCupHolder = *it->second;
     } else if (!spawnName.empty()) {
         section.Report("spawnCupHolder", "expected the name of a holder of this section (\"" + spawnName + "\" is none)");
     }

@@ -105,8 +105,8 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
         if (!seen.insert(data.cameraStateType).second)
             v.Report("state", "expected one view per camera state (" + EnumName(data.cameraStateType) + " is given twice)");
         const std::string machine = v.String("machine");
-        if (machine == "coffeeCorner") data.machineObject = coffeeCorner;
-        else if (machine == "blender") data.machineObject = blender;
+        if (machine == "coffeeCorner") data.machineObject = *coffeeCorner;
+        else if (machine == "blender") data.machineObject = *blender;
         else if (!machine.empty()) v.Report("machine", "expected coffeeCorner or blender (found \"" + machine + "\")");
         const std::string label = v.String("label", EnumName(data.cameraStateType));
         const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * (size.x + spacing);
@@ -117,7 +117,7 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
         data.selectedIcone = Look(world, "Selected", button, size, selected, label, selectedText);
         data.selectedIcone->SetActive(false);
         auto* click = button->AddComponent<Button>();
-        Ref<MachineButtonControllerUI> ref(selector);
+        Ref<MachineButtonControllerUI> ref(*selector);
         const int index = static_cast<int>(i);
         click->onClick.AddListener([ref, index] {
             if (ref) ref->OnButtonClick(index);
@@ -169,7 +169,7 @@ void BuildMachinesSection(SceneContext& ctx) {
     bd.blendSpeed = bl.Float("blendSpeed", bd.blendSpeed, 0, 5000);
     bd.destroyObjMultiplier = bl.Float("destroyObjMultiplier", bd.destroyObjMultiplier, 0, 10);
     BlenderMachine* blender = MakeBlender(world, bd, nullptr);
-    manager->blenderMachine = blender;
+    manager->blenderMachine = *blender;
     ctx.AddObject("Blender", &blender->gameObject(), section);
 
     BuildViews(ctx, section, corner, &blender->gameObject());

@@ -45,7 +45,7 @@ platform::Template ShelfButtonTemplate(const ShelfDesign& design) {
                 text->color = design.amountColor;
                 text->alignment = platform::TextAlignment::Right;
                 text->bold = true;
-                handler->ingredientAmountText = text;
+                handler->ingredientAmountText = *text;
                 return button;
             }};
 }
@@ -58,7 +58,7 @@ platform::Template DragImageTemplate(const ShelfDesign& design) {
                 // Not a press target: images gliding home must not swallow the next press.
                 auto* image = AddImage(go, {1, 1, 1, 1}, "", false);
                 auto* controller = go->AddComponent<IngredientController>();
-                controller->image = image;
+                controller->image = *image;
                 controller->returnToInitPosSpeed = design.returnToInitPosSpeed;
                 return go;
             }};
@@ -82,7 +82,7 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<platform::Canvas>();
     canvas->sortingOrder = design.canvasSortingOrder;
-    out.canvas = canvas;
+    out.canvas = *canvas;
 
     // The strip keeps clear of notches and rounded corners.
     GameObject* safe = platform::CreateStretchedWidget(world, "ShelfSafeArea", root);
@@ -90,28 +90,28 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     GameObject* bar = platform::CreateWidget(world, "ShelfBar", safe, {0, 0}, {1, 0}, {0, design.bottomMargin},
                              {0, design.barHeight}, {0.5f, 0});
     AddImage(bar, design.barColor, "rounded_panel", false);
-    out.bar = bar;
+    out.bar = *bar;
     out.row = platform::CreateStretchedWidget(world, "ShelfRow", bar);
 
     // Drawn over the shelf: the drag images, then the flying icons.
     GameObject* dragImages = platform::CreateStretchedWidget(world, "DragImages", root);
-    out.dragImageHolder = dragImages;
+    out.dragImageHolder = *dragImages;
     GameObject* icons = platform::CreateStretchedWidget(world, "FlyingIcons", root);
     auto* pool = icons->AddComponent<SpriteObjectPool>();
     pool->spriteTemplate = FlyingIconTemplate(design);
     pool->initialPoolSize = design.initialPoolSize;
-    out.iconPool = pool;
+    out.iconPool = *pool;
 
     auto* setUp = root->AddComponent<IngredientInitializationScript>();
     setUp->ingredientUIHandlerHolder = out.row.Get();
     setUp->ingredientUIHandlerTemplate = ShelfButtonTemplate(design);
     setUp->buttonSpacing = design.buttonSpacing;
     setUp->iconLooks = design.iconLooks;
-    out.setUp = setUp;
+    out.setUp = *setUp;
 
-    manager.ingredientControllerHolder = dragImages;
+    manager.ingredientControllerHolder = *dragImages;
     manager.ingredientControllerTemplate = DragImageTemplate(design);
-    manager.spriteObjectPool = pool;
+    manager.spriteObjectPool = *pool;
     world.EndBuild();
     return out;
 }

@@ -277,8 +277,8 @@ bool Bot::BuyLine() {
         char* end = nullptr;
         const float cost = std::strtof(price->text.c_str(), &end);
         if (end == price->text.c_str() || cost > money->currentMoney) continue;
-        const platform::Ref<platform::Text> label(price);
-        const platform::Ref<PurchaseSign> target(sign);
+        const platform::Ref<platform::Text> label(*price);
+        const platform::Ref<PurchaseSign> target(*sign);
         Click([label]() -> std::optional<Vector2> {
             const platform::Text* t = label.Get();
             if (!t || !t->isActiveAndEnabled()) return std::nullopt;
@@ -303,8 +303,8 @@ bool Bot::HandOver(Job& job) {
     CupHolder* serving = holderObject ? holderObject->GetComponent<CupHolder>() : nullptr;
     if (!serving || serving->IsOccupied() || !serving->isActiveAndEnabled()) return false;
 
-    const platform::Ref<CupController> cupRef(cup);
-    const platform::Ref<CupHolder> holderRef(serving);
+    const platform::Ref<CupController> cupRef(*cup);
+    const platform::Ref<CupHolder> holderRef(*serving);
     return MoveCup(*cup, *serving,
          [this, cupRef, holderRef, line = job.line, recipeRef = job.recipe, complete = job.complete] {
              const CupController* c = cupRef.Get();
@@ -356,7 +356,7 @@ bool Bot::AddNext(Job& job) {
     if (!rt) return false;
     const platform::Rect r = rt->screenRect();
     const Vector2 from = Jitter(r.center(), std::min(r.width, r.height) * 0.2f);
-    const platform::Ref<CupController> cupRef(cup);
+    const platform::Ref<CupController> cupRef(*cup);
     const size_t before = cup->GetCupIngredients().size();
     Drag([from] { return std::optional<Vector2>(from); },
          [cupRef]() -> std::optional<Vector2> {
@@ -422,7 +422,7 @@ bool Bot::PrepareCup(Job& job) {
             if (!misfitOnWorking) return false;
             best = misfitOnWorking;
         }
-        job.cup = best;
+        job.cup = *best;
         cup = best;
     }
     if (OnHolderOfType(*cup, CupHolderType::WorkingHolder) || cup->isBeingFilled) return false;
@@ -497,8 +497,8 @@ void Bot::TakeNewOrders() {
     if (!recipe) return;
     Job job;
     job.line = line;
-    job.customer = customer;
-    job.recipe = recipe;
+    job.customer = *customer;
+    job.recipe = *recipe;
     for (IngredientType t : PlanFor(*recipe)) job.plan.push_back(t);
     jobs_.push_back(std::move(job));
 }
@@ -542,7 +542,7 @@ bool Bot::MakeProduct(IngredientType product) {
         CoffeeMachine* coffee = machines->CoffeeMachine();
         if (!coffee || coffee->isBrewing || coffee->isMakingCoffee || coffee->isSpawning) return false;
         target = &coffee->gameObject();
-        const platform::Ref<CoffeeMachine> ref(coffee);
+        const platform::Ref<CoffeeMachine> ref(*coffee);
         ready = [ref] { return !ref.Get() || !ref.Get()->isSpawning; };
         button = "BrewButton";
         view = "View Coffee";
@@ -552,7 +552,7 @@ bool Bot::MakeProduct(IngredientType product) {
         if (!blender || blender->isBlending || blender->isSpawning) return false;
         target = &blender->gameObject();
         aim = 0.45f;
-        const platform::Ref<BlenderMachine> ref(blender);
+        const platform::Ref<BlenderMachine> ref(*blender);
         ready = [ref] { return !ref.Get() || !ref.Get()->isSpawning; };
         button = "BlendButton";
         view = "View Blender";

@@ -38,7 +38,7 @@ void DayLedger::Observe(platform::World& world) {
     const DataManager* data = data_.Get();
     if (!gameplay || !money || !flow || !data) return;
     if (gameplay != gameplay_.Get()) {
-        gameplay_ = gameplay;
+        gameplay_ = *gameplay;
         open_ = false;
     }
     if (!data->loaded) return;  // the new scene has not read the save yet

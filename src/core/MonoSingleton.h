@@ -53,7 +53,7 @@ T* MonoSingleton<T>::instance() {
         isTemporaryInstance_ = true;
         platform::GameObject* go = world.CreateObject("Temp Instance of " + name);
         T* created = go->AddComponent<T>();
-        if (!m_Instance) m_Instance = created;
+        if (!m_Instance) m_Instance = *created;
         if (!m_Instance) platform::Log::Error("Problem during the creation of " + name);
     }
     if (!_isInitialized && m_Instance) {
@@ -68,7 +68,7 @@ void MonoSingleton<T>::Awake() {
     (void)resetHookRegistered_;
     T* self = static_cast<T*>(this);
     if (!m_Instance) {
-        m_Instance = self;
+        m_Instance = *self;
     } else if (m_Instance.Get() != self) {
         platform::Log::Error(std::string("Another instance of ") + T::kClassName + " is already exist! Destroying self...");
         gameObject().RemoveComponentImmediate(this);

@@ -169,8 +169,8 @@ void CupController::AddLiquidIngredient(Ingredient& ingredient, float animationD
         layer->transform().SetLocalPosition(config.blandShapePosition);
         layer->transform().SetLocalScale(config.blandShapeScale);
         layer->SetActive(false);  // shown when its turn to grow comes
-        liquidShapes.emplace_back(mesh);
-        newLiquids.emplace_back(mesh);
+        liquidShapes.emplace_back(*mesh);
+        newLiquids.emplace_back(*mesh);
         ++currentLiquidCount;
     }
 

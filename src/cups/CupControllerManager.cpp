@@ -55,7 +55,7 @@ CupController* CupControllerManager::RequestCup(CupType type) {
     for (const CupModel& model : cupModels) {
         if (model.cupType != type || !model.objTemplate) continue;
         platform::GameObject* go = MakePooledCup(model);
-        pool.push_back(CupModel{type, {}, go});
+        pool.push_back(CupModel{type, {}, *go});
         go->SetActive(true);
         return go->GetComponent<CupController>();
     }

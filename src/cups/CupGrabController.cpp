@@ -56,7 +56,7 @@ void CupGrabController::HandleMouseDown() {
     CupController* cup = hitObject ? hitObject->GetComponent<CupController>() : nullptr;
     if (!cup) return;
 
-    currentlyHeldCup = cup;
+    currentlyHeldCup = *cup;
     initialCupPosition = cup->transform().position();
     isDraggingCup = true;
 }

@@ -115,25 +115,25 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         GameObject* lid = w.Instantiate(lidTpl, &root->transform());
         lid->transform().SetLocalPosition({0, h, 0});
         lid->SetActive(false);
-        cup->cupLid = lid;
+        cup->cupLid = *lid;
 
         GameObject* teglla = Child(w, *root, "Teglla", {0, h * 0.6f, 0});
         cup->tegllaMesh = AddMesh<platform::MeshRenderer>(*teglla, MeshKind::Cylinder, {d * 0.85f, 0.05f, d * 0.85f},
                                                           Vector3(0), {Color{1, 1, 1, 1}, Color{1, 1, 1, 1}});
         teglla->SetActive(false);
-        cup->tegllaHolder = teglla;
+        cup->tegllaHolder = *teglla;
 
         cup->cupEffectInitPosition = Child(w, *root, "EffectInit", {0, h, 0});
         GameObject* effects = Child(w, *root, "EffectHolder", Vector3(0));
-        cup->effectHolder = effects;
+        cup->effectHolder = *effects;
         GameObject* ripple = Child(w, *effects, "Ripple", Vector3(0));
         AddWisps(*ripple, Color{1, 1, 1, 0.6f}, 0.3f, 12);
         ripple->SetActive(false);
-        cup->rippleEffect = ripple;
+        cup->rippleEffect = *ripple;
         GameObject* steam = Child(w, *effects, "Steam", Vector3(0));
         AddWisps(*steam, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.8f, 10);
         steam->SetActive(false);
-        cup->gasEffect = steam;
+        cup->gasEffect = *steam;
 
         // The pouring vessel above the cup, and the stream from its lip into the cup.
         GameObject* vessel = Child(w, *root, "PouringCup", design.vesselPosition);
@@ -144,13 +144,13 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         cup->pouringCupLiquidMesh = AddMesh<platform::SkinnedMeshRenderer>(*vesselLiquid, MeshKind::Cylinder,
                                                                            {0.7f, 0.7f, 0.7f}, Vector3(0), {Color{}});
         vesselLiquid->SetActive(false);
-        cup->pouringCupLiquidHolder = vesselLiquid;
+        cup->pouringCupLiquidHolder = *vesselLiquid;
         GameObject* vesselSteam = Child(w, *vessel, "VesselSteam", {0, 0.6f, 0});
         AddWisps(*vesselSteam, Color{0.9f, 0.9f, 0.9f, 0.5f}, 0.8f, 10);
         vesselSteam->SetActive(false);
-        cup->pouringCupGasEffect = vesselSteam;
+        cup->pouringCupGasEffect = *vesselSteam;
         vessel->SetActive(false);
-        cup->pouringCup = vessel;
+        cup->pouringCup = *vessel;
 
         const float top = design.vesselPosition.y - 0.2f, bottom = h * 0.3f;
         GameObject* stream = Child(w, *root, "Stream", {design.vesselPosition.x * 0.45f, (top + bottom) * 0.5f, 0});
@@ -158,7 +158,7 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
                                                                   {0.12f, top - bottom, 0.12f}, Vector3(0), {Color{}});
         streamMesh->blendShapes = {platform::SkinnedMeshRenderer::BlendShape{"Extend", {1, 0, 1}, {0, 0.5f, 0}, 0}};
         stream->SetActive(false);
-        cup->pouringLiquid = streamMesh;
+        cup->pouringLiquid = *streamMesh;
         return root;
     }};
 }

@@ -38,7 +38,7 @@ Character* MakeFigure(platform::World& world, GameObject* root, int index, Color
     GameObject* hand = world.CreateObject("Hand", &figure->transform());
     hand->transform().SetLocalPosition(look.handOffset);
     auto* character = figure->AddComponent<Character>();
-    character->characterCupHolder = hand;
+    character->characterCupHolder = *hand;
     figure->SetActive(false);  // the customer shows one figure per visit
     return character;
 }
@@ -67,7 +67,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
         AddMesh(bubble, platform::MeshKind::Sphere, {0.8f, 0.6f, 0.2f}, {0, 0, 0}, {1, 1, 1, 1});
         bubble->AddComponent<LookAtCamera>();
         GameObject* picture = world.CreateObject("Order Picture", &bubble->transform());
-        customer->iconeHolder = bubble;
+        customer->iconeHolder = *bubble;
         customer->iconeImage = picture->AddComponent<platform::Image>();
         bubble->SetActive(false);
 
@@ -77,7 +77,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
         auto* nameText = name->AddComponent<platform::Text>();
         nameText->fontSize = 28;
         nameText->bold = true;
-        customer->recipeName = nameText;
+        customer->recipeName = *nameText;
         return root;
     }};
 }
@@ -127,7 +127,7 @@ PurchaseSign* MakePurchaseSign(platform::World& world, platform::Transform* pare
     text->fontSize = 40;
     text->bold = true;
     text->color = {0.15f, 0.1f, 0.05f, 1};
-    sign->txt = text;
+    sign->txt = *text;
     return sign;
 }
 
@@ -146,8 +146,8 @@ CustomerManager* BuildCustomerManager(platform::World& world, const CustomersSet
     }
     for (const auto& [routeID, position] : setup.signs) {
         PurchaseSign* sign = MakePurchaseSign(world, &go->transform(), routeID, position);
-        if (routeID == 1) manager->purchaseSign_1 = sign;
-        if (routeID == 2) manager->purchaseSign_2 = sign;
+        if (routeID == 1) manager->purchaseSign_1 = *sign;
+        if (routeID == 2) manager->purchaseSign_2 = *sign;
     }
     return manager;
 }

@@ -59,7 +59,7 @@ void CustomerController::OnEnable() {
         if (c) c->gameObject().SetActive(false);
     const int pick = gameObject().world().random().Range(0, static_cast<int>(characters.size()));
     Character* figure = characters[pick].Get();
-    currentCharacter_ = figure;
+    currentCharacter_ = characters[pick];
     if (!figure) return;
     figure->gameObject().SetActive(true);
     figure->PlayWalkAnimation();
@@ -169,7 +169,7 @@ bool CustomerController::OrderReady(CupController* cupController) {
     if (hasBeenServed || currentState != CustomerState::WaitingForOrder || !cupController) return false;
     if (CupGrabController* grab = cupController->_grabController.Get()) grab->canBeGrabbed = false;
     cupController->MakeReadyForCustomer();
-    currentCupController = cupController;
+    currentCupController = *cupController;
     hasBeenServed = true;
     currentState = CustomerState::MovingToTakeOrderSpot;
     return true;
@@ -178,7 +178,7 @@ bool CustomerController::OrderReady(CupController* cupController) {
 void CustomerController::ServeCustomer(CupController* cupController) {
     if (Character* c = CurrentCharacter()) c->PlayGrabAnimation();
     if (cupController)
-        gameObject().world().scheduler().Start(ServeTask(cupController).Anchor(this).Anchor(cupController));
+        gameObject().world().scheduler().Start(ServeTask(*cupController).Anchor(this).Anchor(cupController));
     LogCustomEvent(TextResources::EVENT_ID_CUSTOMER_SERVED, 1);
 }
 

@@ -100,7 +100,7 @@ CustomerController* CustomerManager::GetCustomerFromPool() {
     platform::GameObject* go = gameObject().world().Instantiate(customerControllerTemplate, &transform());
     CustomerController* c = go ? go->GetComponentInChildren<CustomerController>(true) : nullptr;
     assert(c && "the customer template must carry a CustomerController");
-    customerPool.push_back(c);
+    customerPool.push_back(*c);
     return c;
 }
 

@@ -8,7 +8,7 @@ struct CustomerOrder {
     bool didSpawnCupForOrder = false;  // a cup of this order's kind was put out for it
 
     ::Recipe* GetRecipe() const { return recipe.Get(); }
-    void SetRecipe(::Recipe* r) { recipe = r; }
+    void SetRecipe(::Recipe* r) { recipe = r ? platform::Ref<::Recipe>(*r) : nullptr; }
     bool DidSpawnCupForOrder() const { return didSpawnCupForOrder; }
     void SetDidSpawnCupForOrder(bool spawned) { didSpawnCupForOrder = spawned; }
 };

@@ -4,6 +4,6 @@
 #include "customers/CustomerController.h"
 
 void Spot::SetCustomerController(CustomerController* cC) {
-    customerController = cC;
+    customerController = cC ? platform::Ref<CustomerController>(*cC) : nullptr;
     isTaken = customerController.Get() != nullptr;
 }

@@ -26,7 +26,7 @@ void MoneyBunchManager::InitDecks() {
 MoneyDeckModel* MoneyBunchManager::AddDeck() {
     if (!moneyDeckTemplate) return nullptr;
     platform::GameObject* go = gameObject().world().Instantiate(moneyDeckTemplate, &transform());
-    MoneyDeckModel model{go, go->GetComponent<MoneyDeckController>()};
+    MoneyDeckModel model{*go, go->GetComponent<MoneyDeckController>()};
     if (!model.moneyDeckController) {
         platform::Log::Error("Money deck template \"" + moneyDeckTemplate.name + "\" has no MoneyDeckController");
         gameObject().world().Destroy(go);

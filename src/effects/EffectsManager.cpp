@@ -24,7 +24,7 @@ EffectModel EffectsManager::MakeCopy(const EffectModel& tpl) {
     entry.effectType = tpl.effectType;
     if (!copy) return entry;
     copy->SetActive(false);
-    entry.obj = copy;
+    entry.obj = *copy;
     if (!copy->components().empty()) entry.effectController = copy->components().front().get();
     return entry;
 }

@@ -154,7 +154,7 @@ void IngredientController::ReturnToInitialPosition() {
 platform::Task IngredientController::MoveToInitialPosition(Vector2 targetPosition, float duration) {
     platform::RectTransform* rect = ingredientRectTransform.Get();
     if (!rect) co_return;
-    const platform::Ref<platform::RectTransform> held = rect;
+    const platform::Ref<platform::RectTransform> held = ingredientRectTransform;
     const Vector2 start = rect->anchoredPosition();
     float clock = 0;
     while (clock < duration) {

@@ -22,7 +22,7 @@ IngredientController* IngredientControllerPool::GetIngredientController() {
             return nullptr;
         }
         copy->SetActive(false);
-        ingredientControllerPool.emplace_back(controller);
+        ingredientControllerPool.emplace_back(*controller);
     }
     IngredientController* controller = ingredientControllerPool.front().Get();
     ingredientControllerPool.pop_front();

@@ -74,7 +74,7 @@ GameObject* IngredientManager::MakeDragImage() {
     GameObject* copy = world.Instantiate(ingredientControllerTemplate, parent);
     if (!copy) return nullptr;
     copy->SetActive(false);
-    ingredientControllers.emplace_back(copy);
+    ingredientControllers.emplace_back(*copy);
     return copy;
 }
 

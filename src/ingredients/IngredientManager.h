@@ -100,7 +100,7 @@ template <class Handler>
 void IngredientManager::AddIngredientUIHandler(Handler* ingredientUIHandler) {
     static_assert(std::is_base_of_v<platform::Component, Handler>, "a shelf button is a component");
     _ingredientUIHandlers.push_back(ShelfEntry{
-        platform::Ref<platform::Component>(ingredientUIHandler),
+        platform::Ref<platform::Component>(*ingredientUIHandler),
         [](const platform::Component& c) { return static_cast<const Handler&>(c).ingredientType; }});
 }
 

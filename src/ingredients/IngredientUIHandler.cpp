@@ -54,8 +54,8 @@ void IngredientUIHandler::OnPointerDown(platform::PointerEventData& eventData) {
     if (!ingredient || ingredient->amount == 0) return;  // nothing left to take
     IngredientController* image =
         IngredientManager::instance()->RequestIngredientControllerAs<IngredientController>(transform().position());
-    currentIngredientController = image;
     if (!image) return;
+    currentIngredientController = *image;
     image->Init(*ingredient);
     // The picture under the finger looks like the button's icon (the shelf may dress icons its own way).
     if (platform::Image* icon = iconeImage.Get())

@@ -28,7 +28,7 @@ MovingSprite* SpriteObjectPool::MakeSprite() {
         world.Destroy(copy);
         return nullptr;
     }
-    pooledSprites.emplace_back(sprite);
+    pooledSprites.emplace_back(*sprite);
     return sprite;
 }
 

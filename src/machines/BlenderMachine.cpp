@@ -27,7 +27,7 @@ void BlenderMachine::HandleInteraction(Ingredient& ingredient, bool& didInterect
 }
 
 void BlenderMachine::HandleButtonInteraction(int /*buttonId*/, MachineButton* btn) {
-    currentButton = btn;
+    currentButton = btn ? Ref<MachineButton>(*btn) : nullptr;
     BlandObjects();
 }
 

@@ -43,11 +43,11 @@ void CoffeeMachine::HandleInteraction(Ingredient& ingredient, bool& didInterect)
 void CoffeeMachine::HandleButtonInteraction(int buttonId, MachineButton* btn) {
     switch (buttonId) {
         case 0:
-            currentButton = btn;
+            currentButton = btn ? Ref<MachineButton>(*btn) : nullptr;
             BrewCoffee();
             break;
         case 1:
-            currentButton = btn;
+            currentButton = btn ? Ref<MachineButton>(*btn) : nullptr;
             break;
         default:
             Log::Debug("The button ID is not one that has been considerd");

@@ -48,8 +48,8 @@ Task Machine::SpawnRoutine(Ref<Machine> selfRef, Template piece, int spawnAmount
         holder = world.CreateObject("Batch", &parent->transform());
         holder->transform().SetLocalPosition(Vector3(0));
     }
-    self->currentObjectHolder = holder;
-    Ref<GameObject> holderRef(holder);
+    self->currentObjectHolder = *holder;
+    Ref<GameObject> holderRef(*holder);
     for (int i = 0; i < spawnAmount; ++i) {
         self->SetStreamVisible(true);
         GameObject* batch = holderRef.Get();
@@ -80,9 +80,9 @@ void Machine::ApplyButtonLook(Color color, Vector3 rotation, Vector3 position) {
     TaskRunner& scheduler = gameObject().world().scheduler();
     GameObject* go = &button->gameObject();
     if (changeButtonRotation)
-        scheduler.Start(RotationTransition(go, rotation, buttonTransitionDuration).Anchor(go));
+        scheduler.Start(RotationTransition(*go, rotation, buttonTransitionDuration).Anchor(go));
     if (changeButtonPosition)
-        scheduler.Start(PositionTransition(go, position, buttonTransitionDuration).Anchor(go));
+        scheduler.Start(PositionTransition(*go, position, buttonTransitionDuration).Anchor(go));
 }
 
 Task Machine::RotationTransition(Ref<GameObject> target, Vector3 eulerGoal, float duration) {

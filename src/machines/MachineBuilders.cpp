@@ -164,11 +164,11 @@ CoffeeMachine* MakeCoffeeMachine(World& world, const CoffeeMachineDesign& d, Tra
     // the handle on the group head
     GameObject* handle = Node(world, "Handle", t, {0, 0.56f, -0.24f});
     Part(world, "Grip", &handle->transform(), {0.12f, 0, -0.02f}, MeshKind::Box, {0.22f, 0.04f, 0.04f}, kDark);
-    m->coffeeHandler = handle;
+    m->coffeeHandler = *handle;
     // the machine's own cup under the spout, with its drip, liquid, ripple and steam
     GameObject* cup = Node(world, "Cup", t, {0, 0.04f, -0.14f});
     Mesh(cup, MeshKind::Cylinder, {0.1f, 0.11f, 0.1f}, {0.97f, 0.97f, 0.95f, 1}, {0, 0.055f, 0});
-    m->coffeeCup = cup;
+    m->coffeeCup = *cup;
     m->coffeeCupStartPosition = cup->transform().localPosition();
     GameObject* liquid = Node(world, "Liquid", &cup->transform(), {0, 0.005f, 0});
     m->liquidMesh = Mesh<SkinnedMeshRenderer>(liquid, MeshKind::Cylinder, {0.088f, 0.095f, 0.088f},
@@ -176,13 +176,13 @@ CoffeeMachine* MakeCoffeeMachine(World& world, const CoffeeMachineDesign& d, Tra
     GameObject* ripple = Part(world, "Ripple", &cup->transform(), {0, 0.01f, 0}, MeshKind::Cylinder,
                               {0.08f, 0.004f, 0.08f}, {1, 1, 1, 0.5f});
     ripple->SetActive(false);
-    m->rippleEffect = ripple;
+    m->rippleEffect = *ripple;
     m->rippleEffectStartPos = {0, 0.01f, 0};
     m->rippleEffectEndPos = {0, 0.1f, 0};
     GameObject* drop = Part(world, "Drip", t, {0, 0.3f, -0.14f}, MeshKind::Cylinder, {0.012f, 0.2f, 0.012f},
                             {0.3f, 0.18f, 0.1f, 1});
     drop->SetActive(false);
-    m->coffeeDrop = drop;
+    m->coffeeDrop = *drop;
     m->gasEffect = Steam(world, t, {0, 0.2f, -0.14f});
     m->brewDuration = d.brewDuration;
     m->makeCoffeeDuration = d.makeCoffeeDuration;
@@ -208,7 +208,7 @@ BlenderMachine* MakeBlender(World& world, const BlenderDesign& d, Transform* par
     Part(world, "Jar", t, {0, 0.41f, 0}, MeshKind::Cylinder, {0.24f, 0.4f, 0.24f}, kGlass);
     Basin(world, t, {0, 0.41f, 0}, {0.2f, 0.42f, 0.2f}, 0.22f);
     GameObject* spinner = Node(world, "Blades", t, {0, 0.22f, 0});
-    m->objectsHolder = spinner;
+    m->objectsHolder = *spinner;
     m->spawnTransform = Node(world, "Spout", t, {0, 0.78f, 0});
     m->movingSpriteSpawnTransform = Node(world, "Pour", t, {0, 0.62f, 0});
     m->tegllaMesh = Stream(world, t, {0, 0.68f, 0}, 0.14f);
@@ -218,7 +218,7 @@ BlenderMachine* MakeBlender(World& world, const BlenderDesign& d, Transform* par
     liquid->SetActive(false);
     GameObject* lid = Part(world, "Lid", t, {0, 0.625f, 0}, MeshKind::Cylinder, {0.26f, 0.03f, 0.26f}, kDark);
     lid->SetActive(false);
-    m->blanderLid = lid;
+    m->blanderLid = *lid;
     m->blendDuration = d.blendDuration;
     m->blendSpeed = d.blendSpeed;
     m->destroyObjMultiplier = d.destroyObjMultiplier;
@@ -240,7 +240,7 @@ MilkCupController* MakeMilkJug(World& world, const MilkJugDesign& d, Transform* 
     Part(world, "Heater", t, {0.12f, 0.03f, 0}, MeshKind::Box, {0.2f, 0.06f, 0.2f}, {0.62f, 0.2f, 0.18f, 1});
     GameObject* body = Node(world, "Jug", t, d.milkCupFillPosition);
     Mesh(body, MeshKind::Cylinder, {0.12f, 0.16f, 0.12f}, kSteel, {0, 0.08f, 0});
-    jug->milkCup = body;
+    jug->milkCup = *body;
     GameObject* milk = Node(world, "Milk", &body->transform(), {0, 0.005f, 0});
     jug->milkSkinnedMesh = Mesh<SkinnedMeshRenderer>(milk, MeshKind::Cylinder, {0.108f, 0.14f, 0.108f},
                                                      {0.97f, 0.96f, 0.92f, 1}, {0, 0.07f, 0});
@@ -248,7 +248,7 @@ MilkCupController* MakeMilkJug(World& world, const MilkJugDesign& d, Transform* 
     GameObject* ripple = Part(world, "Ripple", &body->transform(), {0, 0.01f, 0}, MeshKind::Cylinder,
                               {0.1f, 0.004f, 0.1f}, {1, 1, 1, 0.6f});
     ripple->SetActive(false);
-    jug->rippleEffect = ripple;
+    jug->rippleEffect = *ripple;
     jug->rippleEffectStartPos = {0, 0.01f, 0};
     jug->rippleEffectEndPos = {0, 0.145f, 0};
     GameObject* carton = Node(world, "Carton", t, d.milkPackageIdlePosition);
@@ -256,11 +256,11 @@ MilkCupController* MakeMilkJug(World& world, const MilkJugDesign& d, Transform* 
     Part(world, "Label", &carton->transform(), {0, 0, -0.036f}, MeshKind::Box, {0.06f, 0.07f, 0.002f},
          {0.3f, 0.55f, 0.9f, 1});
     carton->SetActive(false);
-    jug->milkPackage = carton;
+    jug->milkPackage = *carton;
     GameObject* stream = Part(world, "MilkStream", t, d.milkCupFillPosition + Vector3(0, 0.24f, 0), MeshKind::Cylinder,
                               {0.014f, 0.16f, 0.014f}, {0.97f, 0.96f, 0.92f, 1});
     stream->SetActive(false);
-    jug->milkDrop = stream;
+    jug->milkDrop = *stream;
     GameObject* dial = Part(world, "Thermometer", t, {0.2f, 0.26f, 0.06f}, MeshKind::Cylinder,
                             {0.1f, 0.01f, 0.1f}, {0.97f, 0.97f, 0.95f, 1});
     dial->transform().SetLocalRotation(Euler({-90, 0, 0}));
@@ -268,7 +268,7 @@ MilkCupController* MakeMilkJug(World& world, const MilkJugDesign& d, Transform* 
     Part(world, "Hand", &needle->transform(), {0, 0.022f, 0}, MeshKind::Box, {0.006f, 0.044f, 0.004f},
          {0.85f, 0.15f, 0.12f, 1});
     needle->transform().SetLocalRotation(Euler(d.tempChronographStartRot));
-    jug->thermometerChronograph = needle;
+    jug->thermometerChronograph = *needle;
     jug->gasEffect = Steam(world, t, d.milkCupHeatingPosition + Vector3(0, 0.2f, 0));
     jug->milkPouringDuration = d.milkPouringDuration;
     jug->milkPackagePouringAnimDuration = d.milkPackagePouringAnimDuration;

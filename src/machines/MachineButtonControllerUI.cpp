@@ -55,7 +55,7 @@ void MachineButtonControllerUI::Select(int index, bool startUp) {
             // view stays shown, any other gets a fresh second.
             scheduler.Stop(pendingHides_[i]);
             pendingHides_[i] = {};
-            if (machine && machine != shown) pendingHides_[i] = scheduler.Start(HideLater(machine).Anchor(machine));
+            if (machine && machine != shown) pendingHides_[i] = scheduler.Start(HideLater(*machine).Anchor(machine));
         }
     }
 }

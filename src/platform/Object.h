@@ -4,6 +4,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -30,19 +31,37 @@ private:
 };
 
 /// A weak handle to a scene object or component.
+///
+/// A Ref is made from the object itself (a reference, `this`, `&object`) or from the answer of a
+/// lookup or a creation (`GetComponent<T>()`, `CreateObject(...)`), which name live objects. A pointer
+/// kept in a variable may have outlived its object, and nothing can be read through it to tell:
+/// making a Ref from one is refused at compile time. Keep the handle, not the pointer; where a kept
+/// pointer is known to be alive, say so with `Ref<T>(*pointer)`.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) {  // NOLINT: implicit on purpose, like a pointer
-        if (object && object->IsAlive()) {
-            ptr_ = object;
-            token_ = object->AliveToken();
+    Ref(T& object) {  // NOLINT: implicit on purpose: a live object is a handle to itself
+        if (object.IsAlive()) {
+            ptr_ = &object;
+            token_ = object.AliveToken();
         }
     }
+    /// From a pointer just produced by an expression (never from a pointer variable, see above).
+    template <class P>
+        requires(std::is_pointer_v<P> && std::is_convertible_v<P, T*>)
+    Ref(P&& fresh) {  // NOLINT: implicit on purpose, like a pointer
+        if (fresh) *this = Ref(static_cast<T&>(*fresh));
+    }
     template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) {
+        if (U* p = other.Get()) {
+            ptr_ = p;
+            token_ = other.token_;
+        }
+    }
 
     /// The object, or nullptr when it is gone.
     T* Get() const { return token_.expired() ? nullptr : ptr_; }
@@ -61,14 +80,17 @@ public:
     }
 
 private:
+    template <class U>
+    friend class Ref;
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };
 
-/// A Ref to a derived class, or empty when the object is not of that class.
+/// A Ref to a derived class, or empty when the object is gone or not of that class.
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& r) {
-    return Ref<T>(dynamic_cast<T*>(r.Get()));
+    T* p = dynamic_cast<T*>(r.Get());
+    return p ? Ref<T>(*p) : Ref<T>();
 }
 
 }  // namespace platform

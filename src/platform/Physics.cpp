@@ -458,7 +458,7 @@ struct Physics::Impl {
             } else {
                 e = NewEntry(rb->gameObject());
                 e->isBody = true;
-                e->rb = rb;
+                e->rb = *rb;
                 e->rbPtr = rb;
                 byBody[rb] = e;
             }
@@ -574,7 +574,7 @@ struct Physics::Impl {
                     const int child = side == 0 ? cp.m_index1 : cp.m_index0;
                     const uint64_t seq = SeqOf(other, child);
                     Collider* c = seq ? ColliderOf(other, child) : nullptr;
-                    if (c) now.emplace(PairKey{t->parts[0].seq, seq}, Pair{t->parts[0].ref, Ref<Collider>(c)});
+                    if (c) now.emplace(PairKey{t->parts[0].seq, seq}, Pair{t->parts[0].ref, Ref<Collider>(*c)});
                 }
             }
         }
@@ -774,7 +774,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
     const auto& h = cb.hits[0];
     Collider* c = Impl::ColliderOf(h.object, h.child);
     if (!c) return false;
-    hit.collider = c;
+    hit.collider = *c;
     hit.distance = h.fraction * len;
     hit.point = ray.origin + dir * hit.distance;
     hit.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());
@@ -794,7 +794,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
         Collider* c = Impl::ColliderOf(h.object, h.child);
         if (!c) continue;
         RaycastHit r;
-        r.collider = c;
+        r.collider = *c;
         r.distance = h.fraction * len;
         r.point = ray.origin + dir * r.distance;
         r.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());
@@ -829,7 +829,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
     for (auto& [seq, obj] : overlap.hits)
         if (Collider* c = Impl::ColliderOf(obj, overlap.childOf[seq])) {
             RaycastHit r;
-            r.collider = c;
+            r.collider = *c;
             r.point = center;
             r.distance = 0;
             best[seq] = r;
@@ -849,7 +849,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
             auto it = best.find(seq);
             if (it != best.end() && it->second.distance <= d) continue;
             RaycastHit r;
-            r.collider = c;
+            r.collider = *c;
             r.distance = d;
             r.point = FromBt(h.point);
             r.normal = FromBt(h.normal.fuzzyZero() ? btVector3(0, 0, 0) : h.normal.normalized());

@@ -60,7 +60,7 @@ void RectTransform::KeepLayoutWhile(const std::function<void()>& change) {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        if (RectTransform* r = t->gameObject().GetComponent<RectTransform>()) kept.emplace_back(r, r->anchoredPosition());
+        if (RectTransform* r = t->gameObject().GetComponent<RectTransform>()) kept.emplace_back(*r, r->anchoredPosition());
         const auto& ch = t->children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
     }
@@ -335,12 +335,12 @@ void UiSystem::PointerDown(Vector2 p) {
     eligibleForClick_ = true;
     Graphic* hit = RaycastTopmost(p);
     GameObject* hitGo = hit ? &hit->gameObject() : nullptr;
-    pressHit_ = hitGo;
+    pressHit_ = hitGo ? Ref<GameObject>(*hitGo) : nullptr;
     pressTaken_ = pressTaken_ || hitGo != nullptr;
     GameObject* target = FindHandler<IPointerDownHandler>(hitGo);
     if (target) Execute<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(press_); });
     if (!target) target = FindHandler<IPointerClickHandler>(hitGo);
-    press_.pointerPress = target;
+    press_.pointerPress = target ? Ref<GameObject>(*target) : nullptr;
     dragTarget_ = FindHandler<IDragHandler>(hitGo);
 }
 

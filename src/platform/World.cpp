@@ -78,19 +78,19 @@ void World::OnComponentAdded(Component* c) {
     NoteStructureChange();
     if (!c->owner_->activeInHierarchy()) return;
     if (buildDepth_ > 0)
-        pendingAwake_.push_back(c);
+        pendingAwake_.emplace_back(*c);
     else
         ActivateComponent(c);
 }
 
 void World::ActivateComponent(Component* c) {
-    Ref<Component> ref(c);
+    Ref<Component> ref(*c);
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
         if (ref && !c->startQueued_) {
             c->startQueued_ = true;
-            startQueue_.emplace_back(c);
+            startQueue_.emplace_back(*c);
         }
     }
     if (!ref || !c->owner_->activeInHierarchy() || !c->enabled_ || c->enabledCalled_) return;
@@ -110,7 +110,7 @@ void World::DeactivateComponent(Component* c) {
 void World::EndBuild() {
     assert(buildDepth_ > 0);
     if (--buildDepth_ > 0) return;
-    std::vector<Ref<Component>> pending(pendingAwake_.begin(), pendingAwake_.end());
+    const std::vector<Ref<Component>> pending = std::move(pendingAwake_);
     pendingAwake_.clear();
     for (auto& r : pending) {
         Component* c = r.Get();
@@ -140,11 +140,11 @@ void World::DestroyComponentNow(Component* c) {
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || object->destroyQueued_) return;
     object->destroyQueued_ = true;
-    destroyQueue_.emplace_back(object);
+    destroyQueue_.emplace_back(*object);
 }
 
 void World::Destroy(Component* component) {
-    if (component) componentDestroyQueue_.emplace_back(component);
+    if (component) componentDestroyQueue_.emplace_back(*component);
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -158,7 +158,7 @@ void World::DestroyNow(GameObject* o) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        subtree.emplace_back(g);
+        subtree.emplace_back(*g);
         for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
     }
     NoteStructureChange();

@@ -259,7 +259,7 @@ private:
     std::vector<Component*> components_;                // creation order; nulls compacted
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;
-    std::vector<Component*> pendingAwake_;
+    std::vector<Ref<Component>> pendingAwake_;  // a build may destroy what it made
     std::vector<Ref<Component>> startQueue_;  // awoken, first frame still to come
     std::vector<std::unique_ptr<Component>> graveyard_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -144,7 +144,7 @@ public:
             line->AddComponent<RectTransform>();  // placed when a notice shows
             notice->lines.push_back(Write(key + "/text", line, ""));
         }
-        notice->box = box;
+        notice->box = *box;
         box->SetActive(false);
         return notice;
     }
@@ -306,8 +306,8 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     root->AddComponent<RectTransform>();
     out.canvas = root->AddComponent<platform::Canvas>();
     MenuManager* menu = root->AddComponent<MenuManager>();
-    out.menu = menu;
-    platform::Ref<MenuManager> self = menu;
+    out.menu = *menu;
+    platform::Ref<MenuManager> self = *menu;
     auto call = [self](void (MenuManager::*op)()) {
         return [self, op] {
             if (self) (self.Get()->*op)();
@@ -325,11 +325,11 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
                                  call(&MenuManager::PlayGame));
     make.Notice("menu/notice", menuPanel);
-    menu->menuPanel = menuPanel;
+    menu->menuPanel = *menuPanel;
 
     // ---- play HUD ----
     GameObject* hud = make.Widget("hud", "GamePlayPanel", safe);
-    menu->gamePlayPanel = hud;
+    menu->gamePlayPanel = *hud;
     make.Image("hud/strip", "HudStrip", hud);
     make.Image("hud/moneyBar", "MoneyBar", hud, "rounded");
     GameObject* moneyIcon = make.Image("hud/moneyIcon", "MoneyIcon", hud, layout.moneyIcon);
@@ -340,7 +340,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     GameObject* fill = make.Image("hud/levelSlider/fill", "Fill", xp, "rounded");
     auto* slider = xp->AddComponent<platform::Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
-    menu->levelSlider = slider;
+    menu->levelSlider = *slider;
     menu->currentLevelText =
         make.Label("hud/currentLevelText", "CurrentLevelText", hud, "1", TextAlignment::Center, true);
     menu->nextLevelText = make.Label("hud/nextLevelText", "NextLevelText", hud, "2", TextAlignment::Center, true);
@@ -363,7 +363,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     make.Label("gameOver/title", "Title", gameOver, layout.gameOverTitle, TextAlignment::Center, true);
     out.gameOverReplayButton = make.Button("gameOver/replayButton", "ReplayButton", gameOver, layout.tryAgainCaption,
                                            call(&MenuManager::ReplayLevel));
-    menu->gameOverPanel = gameOver;
+    menu->gameOverPanel = *gameOver;
 
     // ---- day finished ----
     GameObject* finished = make.Image("finished", "GameFinishedPanel", safe, "", true);
@@ -375,7 +375,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                  call(&MenuManager::NextLevel));
     out.replayButton = make.Button("finished/replayButton", "ReplayButton", finished, layout.replayCaption,
                                    call(&MenuManager::ReplayLevel));
-    menu->gameFinishedPanel = finished;
+    menu->gameFinishedPanel = *finished;
 
     // ---- recipe book ----
     GameObject* book = make.Image("book", "RecipePanel", safe, "", true);  // takes the taps meant for the counter
@@ -384,14 +384,14 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     GameObject* content = make.Widget("book/scroll/content", "Content", view);
     auto* scroll = view->AddComponent<platform::ScrollRect>();
     scroll->content = content->GetComponent<RectTransform>();
-    out.recipeScroll = scroll;
+    out.recipeScroll = *scroll;
     auto* autoTop = book->AddComponent<AutoSizeScrollContainer>();
-    autoTop->scrollRect = scroll;
+    autoTop->scrollRect = *scroll;
     out.recipeBookCloseButton = make.Button("book/closeButton", "CloseButton", book, layout.closeCaption, [self] {
         if (self) self->ToggleRecipePanel(false);
     });
-    menu->recipePanel = book;
-    menu->recipePanelRecipeUIHolder = content;
+    menu->recipePanel = *book;
+    menu->recipePanelRecipeUIHolder = *content;
     menu->recipeUI = RecipeCardTemplate(layout);
     book->SetActive(false);
 
@@ -405,7 +405,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                                                         : nullptr;
     out.popUpCloseButton = make.Button("popUp/closeButton", "CloseButton", popUp, layout.gotItCaption,
                                        call(&MenuManager::DisableUnlockedRecipePopUp));
-    menu->popUpRecipeUIHolder = popUp;
+    menu->popUpRecipeUIHolder = *popUp;
     popUp->SetActive(false);
 
     // The screen points the product icons pass (invisible markers on the play interface).
@@ -425,7 +425,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     finished->SetActive(false);
 
     GameObject* collect = world.CreateObject("MoneyCollectPoint");
-    menu->moneyCollectTr = collect;
+    menu->moneyCollectTr = *collect;
     world.EndBuild();
     return out;
 }

@@ -141,7 +141,7 @@ void MenuManager::InitRecipePanel() {
                 world.Destroy(card);
                 return;
             }
-            recipeUIList.push_back(ui);
+            recipeUIList.push_back(*ui);
         }
         recipeUIList[i]->Init(*recipes[i], nullptr);
         StackCard(*recipeUIList[i], i);

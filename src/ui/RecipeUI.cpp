@@ -84,7 +84,7 @@ void RecipeUI::Init(const Recipe& recipe, platform::GameObject* holder) {
         if (recipeDescriptionSecondLine) lines.push_back(recipeDescriptionSecondLine.Get());
         FitTextToLines(recipe.description, lines, descriptionFontSize_);
     }
-    if (holder) ingredientsContainer = holder;
+    if (holder) ingredientsContainer = *holder;
     if (!ingredientsContainer) return;
 
     platform::World& world = gameObject().world();

@@ -21,7 +21,7 @@ size_t CharacterLength(unsigned char lead) {
 
 void TextWritingEffect::WriteText(platform::Text* displayText, const std::string& fullText, float delay) {
     if (!displayText) return;
-    StartCoroutine(Write(displayText, fullText, delay).Anchor(this).Anchor(displayText));
+    StartCoroutine(Write(*displayText, fullText, delay).Anchor(this).Anchor(displayText));
 }
 
 platform::Task TextWritingEffect::Write(platform::Ref<platform::Text> displayText, std::string fullText, float delay) {

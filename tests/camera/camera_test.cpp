@@ -99,7 +99,7 @@ struct CountDownRig {
         GameObject* go = world.CreateObject("Countdown");
         label = go->AddComponent<Text>();
         go->SetActive(false);
-        camera->countDownText = label;
+        camera->countDownText = *label;
         world.Step(1.f / 60);
     }
     bool started() const { return GameManager::instance()->gameState == GameState::Started; }

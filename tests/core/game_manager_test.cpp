@@ -117,7 +117,7 @@ TEST(GameFlow, FinishedDayStoresTheNextLevelAndTheReloadStartsItAtOnce) {
     EXPECT_EQ(world.settings().GetInt(TextResources::KEY_GAME_LEVEL, 0), 4);
     EXPECT_EQ(GameplayManager::instance()->currentDay, 1);
 
-    Ref<GameManager> old(flow);
+    Ref<GameManager> old(*flow);
     flow->PlayNextLevel();
     EXPECT_FALSE(old);  // the old scene's manager is gone
     // The hand-over key holds 1 until the new scene's first frame.

@@ -215,7 +215,7 @@ TEST(Door, SwingsOpenOverTwoSecondsInLocalSpaceAndClosesAgain) {
     GameObject* frame = f.world.CreateObject("Door frame");
     frame->transform().SetRotation(Euler({0, 30, 0}));
     GameObject* door = f.world.CreateObject("Door", &frame->transform());
-    f.gameplay->sceneDoor = door;
+    f.gameplay->sceneDoor = *door;
     f.gameplay->openDoorRotation = {0, 90, 0};
     f.gameplay->closeDoorRotation = {0, 0, 0};
 

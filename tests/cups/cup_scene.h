@@ -87,7 +87,7 @@ struct CupScene {
         world.BeginBuild();  // the fields are set before the manager's creation step
         manager = world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
         manager->cupsPerType = cupsPerType;
-        manager->spawnCupHolder = spawn;
+        manager->spawnCupHolder = *spawn;
         manager->cupModels.push_back(CupModel{design.cupType, MakeCupTemplate(design), {}});
         world.EndBuild();
 

@@ -101,7 +101,7 @@ TEST_F(VisitTest, OrderReadyIsRefusedWhileWalkingAndAfterACupWasAccepted) {
     cup->_grabController = cupGo->AddComponent<CupGrabController>();
     platform::GameObject* lid = world.CreateObject("Lid", &cupGo->transform());
     lid->SetActive(false);
-    cup->cupLid = lid;
+    cup->cupLid = *lid;
     platform::GameObject* otherGo = world.CreateObject("Other Cup");
     auto* other = otherGo->AddComponent<CupController>();
     other->_grabController = otherGo->AddComponent<CupGrabController>();

@@ -108,11 +108,11 @@ protected:
         platform::GameObject* cupGo = world.CreateObject("Cup");
         auto* cup = cupGo->AddComponent<CupController>();
         auto* grab = cupGo->AddComponent<CupGrabController>();
-        cup->_grabController = grab;
+        cup->_grabController = *grab;
         for (IngredientType t : contents) cup->ingredients.push_back(&IngredientOf(t));
         holder->isOccupied = true;
-        holder->currentCupController = cup;
-        cup->currCupHolder = holder;
+        holder->currentCupController = *cup;
+        cup->currCupHolder = *holder;
         return cup;
     }
 

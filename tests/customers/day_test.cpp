@@ -113,7 +113,7 @@ private:
             CupController* cup = CupControllerManager::instance()->RequestCup(recipe_->cupType);
             ASSERT_NE(cup, nullptr);
             ASSERT_TRUE(working->TryToPlaceCup(*cup));
-            cup_ = cup;
+            cup_ = *cup;
             next_ = 0;
             routeIndex_ = static_cast<int>(i);
             return;

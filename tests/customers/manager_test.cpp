@@ -23,7 +23,7 @@ TEST_F(CustomersTest, ADayBringsExactlyItsCustomersAndTheDoorShutsAtTheNextAttem
     AddRecipe(2, "Latte", {IngredientType::Espresso, IngredientType::Milk});
     platform::GameObject* door = world.CreateObject("Door");
     door->transform().SetLocalRotation(platform::Euler({0, 90, 0}));
-    gameplay->sceneDoor = door;
+    gameplay->sceneDoor = *door;
     gameplay->openDoorRotation = {0, 90, 0};
     gameplay->closeDoorRotation = {0, 0, 0};
     gameplay->clientsPerDay = 3;
@@ -170,9 +170,9 @@ protected:
     CustomersSetup ThreeLines() {
         LineSetup middle = Line(0, true, 6, 2, 0);
         LineSetup left = Line(1, false, 6, 2, -3);
-        left.cupHolder = holderOne;
+        left.cupHolder = *holderOne;
         LineSetup right = Line(2, false, 6, 2, 3);
-        right.cupHolder = holderTwo;
+        right.cupHolder = *holderTwo;
         CustomersSetup s = Setup({middle, left, right});
         s.routeOnePrice = 250;
         s.routeTwoPrice = 600;
@@ -278,7 +278,7 @@ TEST(LinePurchaseAcrossRestarts, ABoughtLineIsOpenAgainAfterARestart) {
         CustomersSetup s;
         LineSetup middle = MakeStraightLine(0, true, {0, 0, 0}, {0, 0, 1}, 6, 2);
         LineSetup left = MakeStraightLine(1, false, {-3, 0, 0}, {0, 0, 1}, 6, 2);
-        left.cupHolder = holder;
+        left.cupHolder = *holder;
         s.lines = {middle, left};
         s.exitPoints = {{0, 0, -6}};
         s.routeOnePrice = 250;

@@ -98,7 +98,7 @@ TEST(EffectsManager, ParentFormKeepsTheWorldPoseAndASecondManagerRemovesItself) 
 
     GameObject* second = world.CreateObject("Effects 2");
     second->AddComponent<EffectsManager>();
-    Ref<GameObject> secondRef(second);
+    Ref<GameObject> secondRef(*second);
     world.Step(0.1f);
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(EffectsManager::Instance(), m);

@@ -199,7 +199,7 @@ TEST_F(UiTest, ScrollViewDragsItsContentAndCancelsAButtonPress) {
     crt->SetPivot({0.5f, 1});
     crt->SetSizeDelta({0, 600});
     crt->SetAnchoredPosition({0, 0});
-    scroll->content = crt;
+    scroll->content = *crt;
     EXPECT_EQ(scroll->verticalNormalizedPosition(), 1);
     GameObject* item = Widget("item", {0, 250}, 50, content);  // near the top of the content
     auto* button = item->AddComponent<Button>();
@@ -228,7 +228,7 @@ TEST_F(UiTest, SliderShowsItsClampedValue) {
     auto* frt = fill->AddComponent<RectTransform>();
     frt->SetAnchors({0, 0}, {1, 1});
     frt->SetSizeDelta({0, 0});
-    slider->fillRect = frt;
+    slider->fillRect = *frt;
     slider->SetValue(0.25f);
     EXPECT_EQ(frt->screenRect().width, 50);
     slider->SetValue(3);

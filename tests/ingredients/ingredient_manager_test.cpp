@@ -175,7 +175,7 @@ TEST(DragImagePool, BuildsTheStartAmountAndGrowsWhenEveryImageIsBusy) {
     auto* m = go->AddComponent<IngredientManager>();
     m->ingredientsStartAmount = 2;
     m->ingredientControllerTemplate = DragImageTemplate();
-    m->ingredientControllerHolder = holder;
+    m->ingredientControllerHolder = *holder;
     world.EndBuild();
 
     ASSERT_EQ(m->ingredientControllers.size(), 2u);

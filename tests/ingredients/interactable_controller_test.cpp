@@ -31,7 +31,7 @@ struct Scene {
         if (withHolder) {
             holder = world.CreateObject("teglla", &go->transform());
             holder->SetActive(false);
-            target->tegllaHolder = holder;
+            target->tegllaHolder = *holder;
         }
     }
 };
@@ -57,7 +57,7 @@ TEST(TegllaVisual, PutsTheIngredientTextureOnTheSecondMaterial) {
     auto* mesh = s.holder->AddComponent<MeshRenderer>();
     mesh->materials = {Material(), Material()};
     mesh->materials[1].SetTexture(Material::kBaseMap, "tex_sugar");
-    s.target->tegllaMesh = mesh;
+    s.target->tegllaMesh = *mesh;
     Ingredient beans;
     beans.tegellTexture = "tex_coffee_beans";
     s.target->AddIngredient(beans);
@@ -89,7 +89,7 @@ TEST(TegllaVisual, AHideOfADestroyedTargetDoesNothing) {
     Ingredient beans;
     s.target->AddIngredient(beans);
     GameObject* holder = s.world.CreateObject("kept");
-    s.target->tegllaHolder = holder;
+    s.target->tegllaHolder = *holder;
     s.world.DestroyImmediate(&s.target->gameObject());
     StepSeconds(s.world, 1.0);
     EXPECT_TRUE(holder->activeSelf());

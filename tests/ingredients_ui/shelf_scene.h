@@ -122,7 +122,7 @@ struct ShelfScene {
                                         IngredientType::WarmMilk};
         c->liquidBlandShapesAmount = 10;
         c->currCupHolder = &holder;
-        holder.currentCupController = c;
+        holder.currentCupController = *c;
         holder.isOccupied = true;
         return c;
     }

@@ -158,7 +158,7 @@ TEST(TutorialHand, HiddenOnItsFirstFrameAndShownOnRequest) {
     GameObject* hand = world.CreateObject("Hand", &canvasGo->transform());
     auto* rect = hand->AddComponent<RectTransform>();
     auto* controller = world.CreateObject("HandController")->AddComponent<HandController>();
-    controller->handRectTr = rect;
+    controller->handRectTr = *rect;
     controller->didClick = true;
     world.Step(1.f / 60);
     EXPECT_FALSE(hand->activeSelf());

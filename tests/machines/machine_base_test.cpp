@@ -59,7 +59,7 @@ TEST(MachineButtonLook, EachFlagChoosesWhatTheWorkingAndIdleLooksChange) {
         c.RunUntil(c.world.time(), 0.5);
         EXPECT_EQ(button->gameObject().GetComponent<MeshRenderer>()->material().color(), color);
 
-        m.currentButton = button;
+        m.currentButton = *button;
         m.EnableButton();
         c.RunUntil(c.world.time(), 0.5);
         const Material& look = button->gameObject().GetComponent<MeshRenderer>()->material();

@@ -32,7 +32,8 @@ struct Views {
         for (int i = 0; i < 3; ++i) {
             normal.push_back(c.world.CreateObject("View" + std::to_string(i), &go->transform()));
             selected.push_back(c.world.CreateObject("Selected" + std::to_string(i), &go->transform()));
-            selector->machineDatas.push_back({states[i], normal.back(), selected.back(), machines[i]});
+            selector->machineDatas.push_back({states[i], *normal.back(), *selected.back(),
+                                             machines[i] ? Ref<GameObject>(*machines[i]) : nullptr});
         }
         c.world.Step(MachinesCorner::kDt);
     }

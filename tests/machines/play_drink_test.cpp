@@ -134,7 +134,7 @@ TEST_P(PlayOneDrink, FromRawIngredientsThroughTheMachinesByPointerOnlyAndPaid) {
         },
         40))
         << "no customer reached the counter";
-    Ref<CustomerController> waiting(customer);
+    Ref<CustomerController> waiting(*customer);
     Recipe* recipe = customer->orderingRecipe.Get();
     ASSERT_NE(recipe, nullptr);
     RecordProperty("recipe", recipe->recipeName);
@@ -165,7 +165,7 @@ TEST_P(PlayOneDrink, FromRawIngredientsThroughTheMachinesByPointerOnlyAndPaid) {
         CupController* next = spawn->GetCupController();
         if (next->cupType == recipe->cupType) {
             ASSERT_TRUE(move(*next, *work)) << "the cup is not on the working holder";
-            cup = next;
+            cup = *next;
         } else {
             CupHolder* free = nullptr;
             for (CupHolder* h : aside)

@@ -264,3 +264,16 @@ TEST(Reparenting, ACycleIsRefusedAndTheHierarchyKept) {
     EXPECT_EQ(b.childCount(), 1);
     EXPECT_EQ(c.childCount(), 0);
 }
+
+TEST(Destruction, AnObjectDestroyedWhileATemplateIsBuiltNeverWakes) {
+    World world;
+    TraceScope t;
+    world.BeginBuild();
+    GameObject* kept = world.CreateObject("kept");
+    kept->AddComponent<Tracer>("kept");
+    GameObject* gone = world.CreateObject("gone");
+    gone->AddComponent<Tracer>("gone");
+    world.DestroyImmediate(gone);  // its memory goes at once, while its wake-up is still pending
+    world.EndBuild();
+    EXPECT_EQ(t.trace, (std::vector<std::string>{"kept.Awake", "kept.OnEnable"}));
+}

@@ -77,8 +77,8 @@ TEST(World, HandlesReadAbsentOnceTheObjectIsDestroyed) {
     TraceScope t;
     GameObject* go = world.CreateObject("x");
     Tracer* tr = go->AddComponent<Tracer>("x");
-    Ref<GameObject> goRef(go);
-    Ref<Tracer> trRef(tr);
+    Ref<GameObject> goRef(*go);
+    Ref<Tracer> trRef(*tr);
     world.Destroy(go);
     EXPECT_TRUE(goRef);  // deferred to the end of the frame
     world.Step(0.1f);
@@ -142,7 +142,7 @@ TEST(World, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
     world.LoadScene(0);
     GameObject* session = world.FindObject("session");
     world.DontDestroyOnLoad(session);
-    Ref<GameObject> sessionRef(session);
+    Ref<GameObject> sessionRef(*session);
     auto op = world.LoadSceneAsync(1);
     EXPECT_FALSE(op->isDone);
     world.Step(0.1f);

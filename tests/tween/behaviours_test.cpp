@@ -43,7 +43,7 @@ struct ScaleZone {
         ring = world.CreateObject("Ring", &zone->transform());
         world.BeginBuild();  // fields are set before the component wakes, as a scene does
         change = zone->AddComponent<TriggerScaleChange>();
-        change->container = ring;
+        change->container = *ring;
         change->targetScale = {1, 1, 3};  // 2 scale units away: 1 s at the default 2 per second
         world.EndBuild();
     }

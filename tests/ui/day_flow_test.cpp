@@ -70,7 +70,7 @@ TEST_F(DayFlowTest, ServesEndTheDayAndNextStartsTheNextOneWithTheMoneyKept) {
         deckInFlight = deckInFlight || d.moneyDeckController->IsCarryingMoney();
     EXPECT_TRUE(deckInFlight);
     const float balanceShown = MoneyManager::instance()->currentMoney;
-    const platform::Ref<MenuManager> oldMenu = menu;
+    const platform::Ref<MenuManager> oldMenu = *menu;
     // A customer's first order may have brought up a recipe card over the panels: the player
     // closes it first.
     if (menu->popUpRecipeUIHolder->activeSelf()) Tap("CloseButton", "UnlockedRecipePopUp");

@@ -25,9 +25,9 @@ protected:
         fill = bar->AddComponent<platform::Image>();
         label = world.CreateObject("Level", &canvas->transform())->AddComponent<platform::Text>();
         health = canvas->AddComponent<HealthBarController>();
-        health->healthBar = slider;
-        health->healthBarImg = fill;
-        health->levelTMP = label;
+        health->healthBar = *slider;
+        health->healthBarImg = *fill;
+        health->levelTMP = *label;
         health->healthBarColorGradient.keys = {{0, {1, 0, 0, 1}}, {1, {0, 1, 0, 1}}};
     }
     World world;
@@ -110,9 +110,9 @@ TEST(AutoSizeScrollContainerTest, OpensAtTheTop) {
     contentRect->SetPivot({0.5f, 1});
     contentRect->SetSizeDelta({0, 1000});
     auto* scroll = view->AddComponent<platform::ScrollRect>();
-    scroll->content = contentRect;
+    scroll->content = *contentRect;
     auto* top = view->AddComponent<AutoSizeScrollContainer>();
-    top->scrollRect = scroll;
+    top->scrollRect = *scroll;
     scroll->SetVerticalNormalizedPosition(0.2f);
     view->SetActive(false);
     view->SetActive(true);

@@ -381,8 +381,8 @@ TEST_F(MenuTest, WaypointsAreFoundByMachine) {
     GameObject* a = world.CreateObject("A");
     auto* rectA = a->AddComponent<platform::RectTransform>();
     menu->movingSpiteMiddlePositions.clear();
-    menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, rectA, nullptr});
-    menu->movingSpiteMiddlePositions.push_back({MachineType::CoffeeMachine, nullptr, rectA});
+    menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, *rectA, nullptr});
+    menu->movingSpiteMiddlePositions.push_back({MachineType::CoffeeMachine, nullptr, *rectA});
     menu->movingSpiteMiddlePositions.push_back({MachineType::Blender, nullptr, nullptr});
     const MovingSpiteMiddlePosition* found = menu->GetIngredientUISpriteMiddlePosition(MachineType::Blender);
     ASSERT_NE(found, nullptr);

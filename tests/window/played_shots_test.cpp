@@ -120,7 +120,7 @@ TEST_F(PlayedDay, ACupMidPourShowsItsLiquid) {
                 for (auto* c : w.FindObjectsOfType<CupController>())
                     if (c->isBeingFilled && c->currCupHolder &&
                         c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
-                        pouring = c;
+                        pouring = *c;
                         since = w.time();
                         return true;  // the empty cup, drawn once to compare with
                     }

@@ -126,7 +126,7 @@ TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustom
             }
         }
         for (auto* c : w.FindObjectsOfType<CustomerController>())
-            if (c->currentState == CustomerState::WaitingForOrder) waiting = c;
+            if (c->currentState == CustomerState::WaitingForOrder) waiting = *c;
         return !captured;  // stop once the waiting customer was pictured
     };
     options_.captureWhen = [&](World&, int) -> std::string {
