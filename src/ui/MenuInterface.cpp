@@ -21,7 +21,10 @@ using platform::Vector2;
 namespace {
 
 constexpr Vector2 kWaypointMarkerSize{8, 8};  // invisible markers: only their centre matters
-constexpr int kNoticeLines = 5;  // single-line texts of a save notice; a longer notice gets a smaller font
+// Single-line texts of a save notice, as many as its box holds at the layout's font size; a longer
+// notice gets a smaller font.
+constexpr int kMenuNoticeLines = 5;
+constexpr int kHudNoticeLines = 4;
 
 // ---- the standard layout ----
 
@@ -134,12 +137,14 @@ public:
         return button;
     }
 
-    /// The save notice of widget `key` on `panel`: a box with a text area of single lines ("<key>/text").
-    SaveNotice* Notice(const std::string& key, GameObject* panel) {
+    /// The save notice of widget `key` on `panel`: a box with a text area of `lines` single lines
+    /// ("<key>/text"); it tells what the last load found too when `tellsLoad`.
+    SaveNotice* Notice(const std::string& key, GameObject* panel, int lines, bool tellsLoad) {
         auto* notice = panel->AddComponent<SaveNotice>();
+        notice->tellsLoad = tellsLoad;
         GameObject* box = Image(key, "SaveNotice", panel, "rounded");
         GameObject* area = Widget(key + "/text", "Text", box);
-        for (int i = 0; i < kNoticeLines; ++i) {
+        for (int i = 0; i < lines; ++i) {
             GameObject* line = world_.CreateObject("Line" + std::to_string(i + 1), &area->transform());
             line->AddComponent<RectTransform>();  // placed when a notice shows
             notice->lines.push_back(Write(key + "/text", line, ""));
@@ -183,7 +188,7 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"menu/subtitle", Text(centre, {0, 90}, {480, 40}, 26, "white")},
         {"menu/playButton", Spec::Anchored(centre, {0, -60}, {240, 80}).Paint("button")},
         {"menu/playButton/caption", Caption(36)},
-        // what the last load found, under the play button
+        // a failing save, else what the last load found, under the play button
         {"menu/notice", Spec::Anchored(centre, {0, -225}, {500, 150}).Paint("card")},
         {"menu/notice/text", Spec::Stretched({0, 0}, {1, 1}, {0, 0}, {-28, -16}).Font(20).Paint("ink")},
         // the play HUD
@@ -203,6 +208,9 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"hud/dayDial/cursor", Spec::Anchored(centre, {0, 0}, {5, 22}).Pivot(bottom).Paint("ink")},
         {"hud/recipeBookButton", Spec::Anchored(topLeft, {60, -100}, {100, 36}).Paint("button")},
         {"hud/recipeBookButton/caption", Caption(16.2f)},
+        // a failing save, just under the strip: clear of its displays, the customers and the shelf
+        {"hud/notice", Spec::Anchored(top, {0, -136}, {500, 112}).Pivot(top).Paint("card")},
+        {"hud/notice/text", Spec::Stretched({0, 0}, {1, 1}, {0, 0}, {-28, -16}).Font(18).Paint("ink")},
         // the day lost
         {"gameOver", Panel()},
         {"gameOver/title", Text(centre, {0, 120}, {480, 80}, 56, "white")},
@@ -324,7 +332,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     make.Label("menu/subtitle", "Subtitle", menuPanel, layout.subtitle);
     out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
                                  call(&MenuManager::PlayGame));
-    make.Notice("menu/notice", menuPanel);
+    make.Notice("menu/notice", menuPanel, kMenuNoticeLines, true);
     menu->menuPanel = *menuPanel;
 
     // ---- play HUD ----
@@ -357,6 +365,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     out.recipeBookButton = make.Button("hud/recipeBookButton", "RecipeBookButton", hud, layout.recipesCaption, [self] {
         if (self) self->ToggleRecipePanel(true);
     });
+    make.Notice("hud/notice", hud, kHudNoticeLines, false);  // failed saves only: the load is the menu's to tell
 
     // ---- day over ----
     GameObject* gameOver = make.Image("gameOver", "GameOverPanel", safe, "", true);

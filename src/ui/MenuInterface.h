@@ -1,8 +1,9 @@
 // Builds the play scene's screen interface: a canvas with the four panels and their buttons, the money
 // display, the experience bar and level texts, the day text and cursor, the recipe book (a scroll view
-// of cards) and the unlocked-recipe pop-up, all wired to a MenuManager. Every widget's place, size,
-// font size and colour comes from a MenuLayout (the scene data's "ui" section); its defaults are the
-// standard layout for a portrait 540x960 screen: money top left, experience top middle, day top right.
+// of cards), the unlocked-recipe pop-up and the save notices (on the menu, and over the play screen
+// while saving fails), all wired to a MenuManager. Every widget's place, size, font size and colour
+// comes from a MenuLayout (the scene data's "ui" section); its defaults are the standard layout for a
+// portrait 540x960 screen: money top left, experience top middle, day top right.
 #pragma once
 #include <map>
 #include <optional>

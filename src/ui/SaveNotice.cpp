@@ -1,4 +1,4 @@
-// The save notice on the menu.
+// The save notices on the menu and over the play screen.
 #include "ui/SaveNotice.h"
 
 #include "core/DataManager.h"
@@ -23,6 +23,10 @@ void SaveNotice::OnEnable() {
 }
 
 std::string SaveNotice::Notice() const {
+    // A failing save goes first: the progress at risk is the player's now. What the load found
+    // shows again once a save succeeds.
+    std::string failure = DataManager::SaveFailureNotice();
+    if (!failure.empty() || !tellsLoad) return failure;
     return data_ ? data_->PlayerNotice() : std::string();
 }
 

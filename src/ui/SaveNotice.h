@@ -1,5 +1,6 @@
-// The player's notice about the save, on the menu: what the last load found (the backup used, or a
-// new game with the unreadable files kept aside). The box hides while there is nothing to say.
+// The player's notice about the save. While the latest save failed it says so (why, and that the
+// game goes on); on the menu it otherwise tells what the last load found (the backup used, or a new
+// game with the unreadable files kept aside). The box hides while there is nothing to say.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class SaveNotice : public platform::Component {
 public:
     platform::Ref<platform::GameObject> box;          // shown only while there is a notice
     std::vector<platform::Ref<platform::Text>> lines;  // one-line texts inside the box, top first
+    bool tellsLoad = true;  // also what the last load found (the menu); the play screen's tells only of failed saves
 
     void Start() override;
     void OnEnable() override;

@@ -9,8 +9,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/save/SaveFileStore.h"
 
 namespace testing_support {
 
@@ -84,6 +89,20 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+void PrepareSaves(const std::string& folder, std::initializer_list<const char*> damaged) {
+    {
+        platform::World seed(1, folder);
+        seed.settings().SetInt("key_firstLaunch", 1);
+    }
+    save::SaveFileStore store(folder + "/loc_gd_v2.dat");
+    GameData data;
+    data.money = 50;
+    data.gameplayManagerData = GameplayManagerData{2, 3, 100};
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(store.Save(data).ok()) << "save " << i + 1 << " in " << folder;
+    for (const char* name : damaged)
+        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << "not a save";
 }
 
 void StepFrames(platform::World& world, int frames, float dt) {

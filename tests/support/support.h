@@ -1,5 +1,6 @@
 // Test helpers: a captured log, a fresh temporary folder, and stepping a world by frames or seconds.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,10 @@ private:
     unsigned long previous_;
     void (*previousHandler_)(int);
 };
+
+/// A returning player's data folder: launched before, two saves of a played game (the first is now
+/// the backup), then each file named in `damaged` overwritten with bytes that are no save.
+void PrepareSaves(const std::string& folder, std::initializer_list<const char*> damaged);
 
 /// Steps `frames` frames of `dt` seconds.
 void StepFrames(platform::World& world, int frames, float dt = 1.f / 60.f);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "core/DataManager.h"
 #include "core/GameManager.h"
-#include "core/save/SaveFileStore.h"
+#include "core/GameplayManager.h"
 #include "customers/CustomerController.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
@@ -167,19 +167,9 @@ float InkShare(const std::vector<uint8_t>& rgba, int width, int height, const Re
 class SaveNoticeShot : public ScreenshotTest {
 protected:
     void SetUp() override {}  // the data folder is prepared before the game starts
-    /// Two good saves (the first becomes the backup), then `damage` over the files it names.
+    /// A returning player's saves, the files named in `damaged` overwritten (see PrepareSaves).
     void PrepareSaves(std::initializer_list<const char*> damaged) {
-        {
-            World seed(1, dir_.path());
-            seed.settings().SetInt("key_firstLaunch", 1);
-        }
-        save::SaveFileStore store(dir_.File("loc_gd_v2.dat"));
-        GameData data;
-        data.money = 50;
-        data.gameplayManagerData = GameplayManagerData{2, 3, 100};
-        ASSERT_TRUE(store.Save(data).ok());
-        ASSERT_TRUE(store.Save(data).ok());
-        for (const char* name : damaged) std::ofstream(dir_.File(name), std::ios::binary | std::ios::trunc) << "not a save";
+        testing_support::PrepareSaves(dir_.path(), damaged);
         ScreenshotTest::SetUp();
     }
     /// Renders the menu and checks that the notice shows `expected` (every part) in ink on its card,
@@ -229,4 +219,48 @@ TEST_F(SaveNoticeShot, TheMenuSaysANewGameStartedAndNamesTheFilesKeptAside) {
     PrepareSaves({"loc_gd_v2.dat", "loc_gd_v2.dat.bak"});
     ExpectNoticeOnTheMenu("notice_new_game.png",
                           {"A new game was started", "loc_gd_v2.dat.bad-1", "loc_gd_v2.dat.bak.bad-1"});
+}
+
+TEST_F(ScreenshotTest, AFailedSaveIsToldOverThePlayScreen) {
+    int64_t shotFrame = -1;  // known once the day started and a save failed
+    bool checked = false;
+    options_.frames = 300;
+    options_.screenshotPath = ShotPath("notice_save_failed.png");
+    options_.drawWhen = [&](World& w, int) { return w.frameCount() == shotFrame; };
+    options_.beforeFrame = [&](World& w) {
+        MenuManager* menu = w.FindObjectOfType<MenuManager>();  // once the play scene is there
+        if (menu && GameManager::instance()->gameState != GameState::Started) menu->PlayGame();
+        if (menu && shotFrame < 0 && GameManager::instance()->gameState == GameState::Started) {
+            // A serve saves at once, here on a full disk.
+            GameObject* holder = w.CreateObject("TestServingPoint");
+            holder->transform().SetPosition({0, 1.0f, 0.7f});
+            testing_support::FileSizeLimit fullDisk(100);
+            testing_support::LogCapture log;
+            GameplayManager::instance()->CustomerServed(holder->transform(), 1.0f, 10);
+            shotFrame = w.frameCount() + 10;
+        }
+        return !checked;
+    };
+    options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (w.frameCount() != shotFrame) return;
+        checked = true;
+        ASSERT_NE(DataManager::SaveFailureNotice(), "");
+        SaveNotice* notice = w.FindObject("GamePlayPanel")->GetComponent<SaveNotice>();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->box->activeInHierarchy()) << "the notice shows over the play screen";
+        int drawn = 0;
+        for (const auto& line : notice->lines) {
+            if (line->text.empty()) continue;
+            ++drawn;
+            // The line spans the card; a short last line inks a small share of it.
+            EXPECT_GT(InkShare(rgba, width, height, line->rectTransform()->screenRect()), 0.01f)
+                << "the line \"" << line->text << "\" is drawn";
+            EXPECT_GE(line->fontSize, 16) << "legible at 540x960";
+        }
+        EXPECT_GE(drawn, 3);
+        const Rect box = notice->box->GetComponent<RectTransform>()->screenRect();
+        EXPECT_LT(InkShare(rgba, width, height, box), 0.3f) << "dark text on a light card";
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(checked);
 }
