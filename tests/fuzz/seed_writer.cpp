@@ -10,7 +10,7 @@
 #include "core/save/GameDataMapping.h"
 #include "core/save/SaveCodec.h"
 #include "nrbf/Writer.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
 
 namespace {
 

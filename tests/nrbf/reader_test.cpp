@@ -9,8 +9,8 @@
 #include "core/save/SaveCodec.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
-#include "nrbf/stream_bytes.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
+#include "support/stream_bytes.h"
 
 using namespace nrbf;
 using stream_bytes::Builder;

@@ -7,7 +7,7 @@
 
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveDump.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
 #include "support/support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/save/SaveCodec.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
 
 using namespace nrbf;
 

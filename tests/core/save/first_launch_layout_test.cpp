@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/save/SaveCodec.h"
-#include "nrbf/stream_bytes.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
+#include "support/stream_bytes.h"
 
 using stream_bytes::Hex;
 using stream_bytes::ToHex;

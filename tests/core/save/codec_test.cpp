@@ -7,8 +7,8 @@
 #include "core/save/GameDataMapping.h"
 #include "core/save/SaveCodec.h"
 #include "nrbf/Writer.h"
-#include "nrbf/stream_bytes.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
+#include "support/stream_bytes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/save/SaveLayout.h"
 #include "nrbf/Reader.h"
 #include "nrbf/Writer.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFileStore.h"
 #include "nrbf/Writer.h"
-#include "save/save_samples.h"
+#include "support/save_samples.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;
