@@ -2,7 +2,7 @@
 // of stock, and the icon pool.
 #include <gtest/gtest.h>
 
-#include "shelf_scene.h"
+#include "support/shelf_scene.h"
 
 using platform::Vector2;
 using platform::Vector3;

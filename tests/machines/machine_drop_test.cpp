@@ -5,7 +5,7 @@
 #include "cups/MilkCupController.h"
 #include "machines/CoffeeMachine.h"
 #include "machines/MachineBuilders.h"
-#include "shelf_scene.h"
+#include "support/shelf_scene.h"
 #include "tween/CoroutineUtils.h"
 
 using platform::Vector2;

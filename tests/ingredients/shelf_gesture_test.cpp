@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "shelf_scene.h"
+#include "support/shelf_scene.h"
 
 using platform::Vector2;
 using shelf_test::ShelfScene;
