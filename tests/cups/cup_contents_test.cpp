@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "cup_scene.h"
+#include "support/cup_scene.h"
 
 using cups_test::CupScene;
 using platform::LogLevel;

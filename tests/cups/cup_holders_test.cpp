@@ -2,7 +2,7 @@
 // the counter, then frames.
 #include <gtest/gtest.h>
 
-#include "cup_scene.h"
+#include "support/cup_scene.h"
 #include "ui/MenuManager.h"
 
 using cups_test::CupScene;

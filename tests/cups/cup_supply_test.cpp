@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "customers/CustomerOrder.h"
-#include "cup_scene.h"
+#include "support/cup_scene.h"
 
 using cups_test::CupScene;
 

@@ -9,9 +9,9 @@
 #include "input/HandController.h"
 #include "input/InputManager.h"
 #include "machines/MachineButton.h"
-#include "machines/machines_fixture.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "support/machines_fixture.h"
 
 using namespace platform;
 using machines_test::MachinesCorner;

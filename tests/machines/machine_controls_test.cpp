@@ -5,7 +5,7 @@
 
 #include "camera/CameraController.h"
 #include "machines/MachineButtonControllerUI.h"
-#include "machines_fixture.h"
+#include "support/machines_fixture.h"
 
 using namespace platform;
 using machines_test::MachinesCorner;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "machines/MachineButton.h"
-#include "machines_fixture.h"
+#include "support/machines_fixture.h"
 
 using namespace platform;
 using machines_test::MachinesCorner;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "cup_scene.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
 #include "scenes/cups_section.h"
+#include "support/cup_scene.h"
 
 namespace {
 
