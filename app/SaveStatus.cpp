@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "core/DataManager.h"
+#include "flow/DataManager.h"
 
 namespace brewline {
 

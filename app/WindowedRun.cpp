@@ -6,7 +6,7 @@
 #include "app/DataFolderSetup.h"
 #include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
 

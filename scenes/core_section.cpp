@@ -1,9 +1,9 @@
 // Building the core section of the play scene.
 #include "scenes/core_section.h"
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "platform/Render.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Building the start-up scene.
 #include "scenes/startup_section.h"
 
-#include "core/LevelManager.h"
-#include "core/SessionManager.h"
+#include "flow/LevelManager.h"
+#include "flow/SessionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupHolder.h"

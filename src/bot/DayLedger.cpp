@@ -1,9 +1,9 @@
 // Keeping the day-by-day account.
 #include "bot/DayLedger.h"
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "customers/CustomerManager.h"
 #include "economy/MoneyManager.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "bot/RunInputs.h"
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
 

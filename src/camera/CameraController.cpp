@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "ui/MenuManager.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "camera/CameraStates.h"
+#include "core/CameraStates.h"
 #include "core/MonoSingleton.h"
 #include "platform/Ui.h"
 

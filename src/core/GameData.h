@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/GameplayManagerData.h"
-#include "customers/CustomerManagerData.h"
-#include "ingredients/IngredientData.h"
-#include "recipes/RecipeData.h"
+#include "core/CustomerManagerData.h"
+#include "core/IngredientData.h"
+#include "core/RecipeData.h"
 
 struct GameData {
     float money = 0.0f;

@@ -7,7 +7,7 @@
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
 #include "cups/CupLinks.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "platform/Log.h"
 #include "tween/CoroutineUtils.h"
 

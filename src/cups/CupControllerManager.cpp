@@ -4,7 +4,7 @@
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
 #include "cups/CupLinks.h"
-#include "customers/CustomerOrder.h"
+#include "recipes/CustomerOrder.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"
 #include "recipes/RecipeManager.h"

@@ -2,7 +2,7 @@
 // pointer over the counter within its bounds, and on release it lands on the free holder under it or
 // glides back to where it was picked up.
 #pragma once
-#include "camera/CameraStates.h"
+#include "core/CameraStates.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/CameraStates.h"
+#include "core/CameraStates.h"
 #include "core/SharedTypes.h"
 #include "platform/Math.h"
 #include "platform/World.h"

@@ -1,7 +1,7 @@
 // The teglla visual shared by every drop target.
 #include "cups/InteractableController.h"
 
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "platform/World.h"
 
 void InteractableController::ActivateTeglla(const Ingredient* currentIngredient) {

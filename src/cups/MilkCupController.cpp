@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "machines/ProductFlight.h"
 #include "platform/Log.h"
 #include "platform/World.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/SessionManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "cups/CupController.h"
 #include "cups/CupGrabController.h"

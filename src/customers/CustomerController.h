@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "customers/Character.h"
-#include "customers/CustomerOrder.h"
+#include "recipes/CustomerOrder.h"
 #include "customers/CustomerRoute.h"
 #include "customers/CustomerState.h"
 #include "platform/GameObject.h"

@@ -1,7 +1,7 @@
 // The default links of the customers to the progression, the menus and the cup supply.
 #include "customers/CustomerLinks.h"
 
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupControllerManager.h"
 #include "core/LinkTable.h"
 #include "platform/World.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "customers/CustomerController.h"
 #include "customers/CustomerLinks.h"

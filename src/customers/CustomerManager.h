@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/MonoSingleton.h"
-#include "customers/CustomerManagerData.h"
-#include "customers/CustomerOrder.h"
+#include "core/CustomerManagerData.h"
+#include "recipes/CustomerOrder.h"
 #include "customers/CustomerRoute.h"
 #include "platform/Task.h"
 #include "platform/World.h"

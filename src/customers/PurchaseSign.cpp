@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "core/SessionManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/TXAnalytics.h"
 #include "customers/CustomerManager.h"

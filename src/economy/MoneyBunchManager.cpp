@@ -3,7 +3,7 @@
 
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
-#include "ui/Timetable.h"
+#include "tween/Timetable.h"
 
 using platform::Vector3;
 

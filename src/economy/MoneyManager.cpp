@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DataManager.h"
+#include "flow/DataManager.h"
 #include "ui/MenuManager.h"
 
 void MoneyManager::Init() {

@@ -1,5 +1,5 @@
 // Stock changes of one catalogue ingredient.
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 
 #include <algorithm>
 

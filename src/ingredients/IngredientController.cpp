@@ -7,7 +7,7 @@
 #include "cups/CupController.h"
 #include "cups/InteractableController.h"
 #include "cups/MilkCupController.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "ingredients/IngredientManager.h"
 #include "machines/Machine.h"
 #include "platform/Camera.h"

@@ -1,7 +1,7 @@
 // Dressing an ingredient burst.
 #include "ingredients/IngredientEffectHandler.h"
 
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 

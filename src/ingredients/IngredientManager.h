@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/MonoSingleton.h"
-#include "ingredients/Ingredient.h"
-#include "ingredients/IngredientData.h"
+#include "recipes/Ingredient.h"
+#include "core/IngredientData.h"
 
 class IngredientUIHandler;  // a shelf button (declared by the shelf's own header)
 class MovingSprite;         // a flying product icon

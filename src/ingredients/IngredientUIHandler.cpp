@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "camera/CameraController.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "ingredients/IngredientController.h"
 #include "ingredients/IngredientManager.h"
 #include "ingredients/MovingSprite.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/SharedTypes.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "machines/MachineButton.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/MonoSingleton.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "recipes/Recipe.h"
-#include "recipes/RecipeData.h"
+#include "core/RecipeData.h"
 
 namespace recipe_detail {
 // A cup's contents may be held as pointers or handles; each entry reads as an ingredient or absent.

@@ -1,7 +1,7 @@
 // The day-complete panel's summary line.
 #include "ui/DaySummary.h"
 
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/Ui.h"
 #include "platform/World.h"

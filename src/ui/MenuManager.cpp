@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"

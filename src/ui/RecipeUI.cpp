@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "ingredients/IngredientManager.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"

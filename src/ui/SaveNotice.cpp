@@ -1,7 +1,7 @@
 // The save notices on the menu and over the play screen.
 #include "ui/SaveNotice.h"
 
-#include "core/DataManager.h"
+#include "flow/DataManager.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "ui/TextFit.h"

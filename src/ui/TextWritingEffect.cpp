@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "ui/Timetable.h"
+#include "tween/Timetable.h"
 
 namespace {
 

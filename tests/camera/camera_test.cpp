@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraController.h"
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "platform/Ui.h"
 #include "support/support.h"
 

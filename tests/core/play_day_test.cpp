@@ -2,9 +2,9 @@
 // started, serves pay and end it, and Next saves and starts the next day at once.
 #include <gtest/gtest.h>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "core/save/SaveFileStore.h"
 #include "economy/MoneyManager.h"

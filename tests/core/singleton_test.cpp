@@ -2,11 +2,11 @@
 // and one initialisation per class per run.
 #include <gtest/gtest.h>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
-#include "core/LevelManager.h"
-#include "core/SessionManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/LevelManager.h"
+#include "flow/SessionManager.h"
 #include "support/support.h"
 
 using namespace platform;

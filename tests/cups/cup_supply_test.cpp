@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "customers/CustomerOrder.h"
+#include "recipes/CustomerOrder.h"
 #include "support/cup_scene.h"
 
 using cups_test::CupScene;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cups/InteractableController.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "support/support.h"
 
 using namespace platform;

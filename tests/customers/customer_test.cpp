@@ -2,7 +2,7 @@
 // cup, the pay-out, the walk out, and the introduction of a recipe met for the first time.
 #include <algorithm>
 
-#include "core/SessionManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "cups/CupControllerManager.h"
 #include "customers_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
@@ -15,7 +15,7 @@
 #include "customers/CustomerController.h"
 #include "customers/CustomerLinks.h"
 #include "customers/CustomerManager.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
 #include "support/support.h"

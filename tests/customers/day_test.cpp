@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupHolder.h"

@@ -2,8 +2,8 @@
 // the purchase of a line.
 #include <algorithm>
 
-#include "core/DataManager.h"
-#include "core/SessionManager.h"
+#include "flow/DataManager.h"
+#include "flow/SessionManager.h"
 #include "customers/PurchaseSign.h"
 #include "economy/MoneyManager.h"
 #include "effects/EffectsManager.h"

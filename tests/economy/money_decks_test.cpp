@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "platform/Camera.h"
 #include "core/save/SaveFileStore.h"
 #include "economy/MoneyBunchManager.h"

@@ -1,8 +1,8 @@
 // The balance, income and spending, the multiplier step, and the short text of amounts.
 #include <gtest/gtest.h>
 
-#include "core/DataManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameplayManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/Camera.h"
 #include "support/support.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "effects/EffectsManager.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "ingredients/IngredientEffectHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"

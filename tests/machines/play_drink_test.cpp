@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "camera/CameraController.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupHolder.h"

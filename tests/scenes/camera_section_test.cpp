@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "camera/CameraController.h"
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
 #include "scenes/PlayScene.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneContext.h"
 #include "scenes/cups_section.h"

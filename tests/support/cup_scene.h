@@ -13,7 +13,7 @@
 #include "cups/CupHolder.h"
 #include "cups/CupLinks.h"
 #include "cups/CupTemplates.h"
-#include "ingredients/Ingredient.h"
+#include "recipes/Ingredient.h"
 #include "input/InputManager.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"

@@ -3,8 +3,8 @@
 // of the day, including the decks still in the air, on the balance.
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyManager.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
-#include "core/SessionManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/SessionManager.h"
 #include "ingredients/IngredientManager.h"
 #include "platform/Camera.h"
 #include "recipes/RecipeManager.h"

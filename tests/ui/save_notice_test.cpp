@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "scenes/PlayScene.h"
 #include "support/support.h"
 #include "ui/MenuManager.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
-#include "core/SessionManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/SessionManager.h"
 #include "core/sdk/SocialSdk.h"
 #include "platform/Camera.h"
 #include "support/support.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "bot/Bot.h"
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
 #include "economy/MoneyDeckController.h"

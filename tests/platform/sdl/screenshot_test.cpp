@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "customers/CustomerController.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"

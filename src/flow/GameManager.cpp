@@ -1,12 +1,12 @@
 // The day's flow.
-#include "core/GameManager.h"
+#include "flow/GameManager.h"
 
 #include <algorithm>
 
-#include "core/CoreLinks.h"
-#include "core/DataManager.h"
-#include "core/GameplayManager.h"
-#include "core/SessionManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/DataManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "platform/Log.h"
 

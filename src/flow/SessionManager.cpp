@@ -1,10 +1,10 @@
 // The start-up flow and the analytics calls of the game.
-#include "core/SessionManager.h"
+#include "flow/SessionManager.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "core/CoreLinks.h"
+#include "flow/CoreLinks.h"
 #include "core/sdk/SocialSdk.h"
 #include "core/sdk/TXAnalytics.h"
 #include "platform/Log.h"

@@ -2,11 +2,11 @@
 // with its hand-over.
 #include <gtest/gtest.h>
 
-#include "core/CoreLinks.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
-#include "core/SessionManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "support/support.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/SharedTypes.h"
-#include "customers/CustomerManagerData.h"
-#include "ingredients/IngredientData.h"
-#include "recipes/RecipeData.h"
+#include "core/CustomerManagerData.h"
+#include "core/IngredientData.h"
+#include "core/RecipeData.h"
 #include "platform/Math.h"
 
 namespace core_links {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/SharedTypes.h"
-#include "ingredients/MachineIngredientInteraction.h"
+#include "recipes/MachineIngredientInteraction.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/World.h"

@@ -1,11 +1,11 @@
 // Reading and writing the save file.
-#include "core/DataManager.h"
+#include "flow/DataManager.h"
 
 #include <filesystem>
 
-#include "core/CoreLinks.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "core/save/LoadedValues.h"
 #include "platform/Log.h"

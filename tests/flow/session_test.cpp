@@ -5,10 +5,10 @@
 #include <set>
 #include <sstream>
 
-#include "core/CoreLinks.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
-#include "core/SessionManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
+#include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/SocialSdk.h"
 #include "core/sdk/TXAnalytics.h"

@@ -7,10 +7,10 @@
 #include <functional>
 #include <limits>
 
-#include "core/CoreLinks.h"
-#include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/GameplayManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "core/save/SaveCodec.h"
 #include "core/save/SaveFileStore.h"

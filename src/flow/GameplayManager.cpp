@@ -1,12 +1,12 @@
 // Pay, experience, levels, the day's count and the door.
-#include "core/GameplayManager.h"
+#include "flow/GameplayManager.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "core/CoreLinks.h"
-#include "core/DataManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/DataManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/TXAnalytics.h"
 #include "platform/Log.h"

@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "core/CoreLinks.h"
-#include "core/GameplayManager.h"
+#include "flow/CoreLinks.h"
+#include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"

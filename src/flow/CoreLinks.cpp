@@ -1,7 +1,7 @@
 // The default links of the core to the other subsystems. Each call goes to the subsystem's manager
 // when the scene has one; a scene without it (a test scene, a reduced set-up) gets a debug line for
 // the requests that matter to the flow instead of a temporary manager with nothing to drive.
-#include "core/CoreLinks.h"
+#include "flow/CoreLinks.h"
 
 #include <string>
 
