@@ -1,0 +1,93 @@
+# The layers of the tree, bottom to top: the one list that the libraries (src/CMakeLists.txt) and the
+# include check (scripts/check_layers.cmake) are made from. A folder may include itself and the folders
+# listed before it, never one after it. Each entry is NAME=FOLDER, where FOLDER is what an include names
+# ("cups/CupHolder.h" lives in src/cups).
+set(BREWLINE_LAYERS
+  nrbf=src/nrbf
+  platform=src/platform
+  platform_sdl=src/platform/sdl
+  core=src/core
+  tween=src/tween
+  recipes=src/recipes
+  flow=src/flow
+  ui=src/ui
+  camera=src/camera
+  economy=src/economy
+  cups=src/cups
+  machines=src/machines
+  ingredients=src/ingredients
+  effects=src/effects
+  customers=src/customers
+  input=src/input
+  scenes=scenes
+  bot=src/bot
+  app=app
+  tools=tools
+  bench=bench)
+
+# Layers that see less than everything below them: the codec and the engine stand alone, the window
+# backend sees the engine only, and only the executables and tools see the window backend.
+set(BREWLINE_LAYER_SEES_nrbf "")
+set(BREWLINE_LAYER_SEES_platform "")
+set(BREWLINE_LAYER_SEES_platform_sdl platform)
+set(BREWLINE_WINDOW_USERS app tools bench)
+
+# brewline_layer_folder(NAME OUT): the folder of layer NAME, relative to the repository root.
+function(brewline_layer_folder name out)
+  foreach(entry IN LISTS BREWLINE_LAYERS)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 n)
+    if(n STREQUAL name)
+      list(GET pair 1 f)
+      set(${out} ${f} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no layer named ${name}")
+endfunction()
+
+# brewline_layer_names(OUT): the layers' names, bottom to top.
+function(brewline_layer_names out)
+  set(names)
+  foreach(entry IN LISTS BREWLINE_LAYERS)
+    string(REGEX REPLACE "=.*" "" n "${entry}")
+    list(APPEND names ${n})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# brewline_layer_sees(NAME OUT): the layers below NAME that it may include (itself not counted).
+function(brewline_layer_sees name out)
+  if(DEFINED BREWLINE_LAYER_SEES_${name})
+    set(${out} ${BREWLINE_LAYER_SEES_${name}} PARENT_SCOPE)
+    return()
+  endif()
+  brewline_layer_names(names)
+  set(seen)
+  foreach(n IN LISTS names)
+    if(n STREQUAL name)
+      break()
+    endif()
+    if(n STREQUAL "platform_sdl" AND NOT name IN_LIST BREWLINE_WINDOW_USERS)
+      continue()
+    endif()
+    list(APPEND seen ${n})
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Upward includes not yet replaced by hooks, as FILE|INCLUDE. The check lets these through and fails
+# on any other, and on an entry here that no longer matches an include, so the list only shrinks.
+set(BREWLINE_LAYER_PENDING
+  "src/flow/CoreLinks.cpp|customers/CustomerManager.h"
+  "src/flow/CoreLinks.cpp|economy/MoneyBunchManager.h"
+  "src/flow/CoreLinks.cpp|economy/MoneyManager.h"
+  "src/flow/CoreLinks.cpp|ingredients/IngredientManager.h"
+  "src/flow/CoreLinks.cpp|ui/MenuManager.h"
+  "src/ui/DaySummary.cpp|economy/MoneyManager.h"
+  "src/ui/RecipeUI.cpp|ingredients/IngredientManager.h"
+  "src/cups/CupLinks.cpp|effects/EffectsManager.h"
+  "src/cups/CupLinks.cpp|customers/CustomerManager.h"
+  "src/cups/MilkCupController.cpp|machines/ProductFlight.h"
+  "src/machines/ProductFlight.cpp|ingredients/IngredientManager.h"
+  "src/machines/ProductFlight.cpp|ingredients/IngredientUIHandler.h")
