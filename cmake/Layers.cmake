@@ -86,8 +86,6 @@ set(BREWLINE_LAYER_PENDING
   "src/flow/CoreLinks.cpp|ui/MenuManager.h"
   "src/ui/DaySummary.cpp|economy/MoneyManager.h"
   "src/ui/RecipeUI.cpp|ingredients/IngredientManager.h"
-  "src/cups/CupLinks.cpp|effects/EffectsManager.h"
-  "src/cups/CupLinks.cpp|customers/CustomerManager.h"
   "src/cups/MilkCupController.cpp|machines/ProductFlight.h"
   "src/machines/ProductFlight.cpp|ingredients/IngredientManager.h"
   "src/machines/ProductFlight.cpp|ingredients/IngredientUIHandler.h")

@@ -3,6 +3,7 @@
 #include "scenes/PlayScene.h"
 
 #include "scenes/SceneContext.h"
+#include "scenes/Wiring.h"
 #include "scenes/camera_section.h"
 #include "scenes/core_section.h"
 #include "scenes/cups_section.h"
@@ -22,6 +23,7 @@ namespace {
 
 SceneBuildResult Finish(SceneContext& ctx) {
     ctx.Finish();
+    WireScene(ctx.world());
     ctx.reader().LogErrors();
     ctx.reader().WarnUnreadFields();
     return SceneBuildResult{ctx.reader().errors()};

@@ -6,7 +6,6 @@
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
-#include "cups/CupLinks.h"
 #include "recipes/Ingredient.h"
 #include "platform/Log.h"
 #include "tween/CoroutineUtils.h"
@@ -123,8 +122,8 @@ void CupController::AddDryIngredient(Ingredient& ingredient, EffectType effect) 
     ingredient.ChangeIngredientAmount(1, false);
     ActivateTeglla(&ingredient);
     const GameObject* at = cupEffectInitPosition.Get();
-    cup_links::RequestIngredientEffect(effect, at ? at->transform().position() : transform().position(),
-                                       Vector3(0), ingredient);
+    CupControllerManager::instance()->ingredientEffect(
+        effect, at ? at->transform().position() : transform().position(), Vector3(0), ingredient);
     DeactiveTeglla(kTegllaHideDelay);
 }
 

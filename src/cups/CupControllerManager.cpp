@@ -3,7 +3,6 @@
 
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
-#include "cups/CupLinks.h"
 #include "recipes/CustomerOrder.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"
@@ -78,7 +77,7 @@ void CupControllerManager::TryToSpawnRandomCup() {
 }
 
 void CupControllerManager::TryToSpawnRecipeCup() {
-    std::shared_ptr<CustomerOrder> order = cup_links::GetNextOrderRecipe();
+    std::shared_ptr<CustomerOrder> order = nextOrder();
     if (!order || !order->recipe) return;
     if (SpawnCupController(order->recipe->cupType)) order->didSpawnCupForOrder = true;
 }

@@ -4,14 +4,19 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/MonoSingleton.h"
 #include "core/SharedTypes.h"
 #include "cups/CupModel.h"
+#include "platform/Hook.h"
+#include "platform/Math.h"
 
 class CupController;
 class CupHolder;
+class Ingredient;
+struct CustomerOrder;
 
 class CupControllerManager : public MonoSingleton<CupControllerManager> {
 public:
@@ -21,6 +26,17 @@ public:
     int32_t cupsPerType = 3;                  // cups made in advance per template
     std::vector<CupModel> cupModels;          // authored: one template per size
     std::map<CupType, std::vector<CupModel>> spawnedCups;  // the pools, in creation order; never shrink
+
+    // ---- calls up to the customers and the effects, filled by the scene wiring ----
+    /// Offers the cup on the serving holder of the route to the customer ordering there; true when
+    /// that customer accepted it.
+    platform::Hook<bool(int32_t routeIndex, CupController& cup)> serveClient;
+    /// The oldest order without a cup, or nullptr.
+    platform::Hook<std::shared_ptr<CustomerOrder>()> nextOrder;
+    /// The particle burst of a solid or powder add, dressed after the ingredient, at a world position
+    /// with Euler rotation `rot` (degrees).
+    platform::Hook<void(EffectType type, platform::Vector3 atPos, platform::Vector3 rot, const Ingredient& ingredient)>
+        ingredientEffect;
 
     /// Rebuilt with every scene.
     void Init() override;

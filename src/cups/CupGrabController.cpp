@@ -5,10 +5,10 @@
 
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
-#include "cups/CupLinks.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "ui/MenuManager.h"
 
 using platform::Camera;
 using platform::Ray;
@@ -36,13 +36,13 @@ bool CupGrabController::PointerRay(Ray& ray) {
 }
 
 void CupGrabController::Update() {
-    if (!canBeGrabbed || cup_links::PopUpIsOn()) return;
+    if (!canBeGrabbed || MenuManager::instance()->popUpIsOn) return;
     if (gameObject().world().input().GetMouseButtonUp(0) && isDraggingCup) HandleMouseUp();
     if (currentlyHeldCup && isDraggingCup) HandleDrag();
 }
 
 void CupGrabController::HandleMouseDown() {
-    if (!canBeGrabbed || cup_links::PopUpIsOn()) return;
+    if (!canBeGrabbed || MenuManager::instance()->popUpIsOn) return;
     if (!_cupController) _cupController = gameObject().GetComponent<CupController>();
     if (CupController* own = _cupController.Get(); own && own->isBeingFilled) return;
     // A cup that is still gliding back must reach its holder first.

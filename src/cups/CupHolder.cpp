@@ -3,7 +3,6 @@
 
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
-#include "cups/CupLinks.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -38,7 +37,7 @@ void CupHolder::Update() {
     CupController* cup = currentCupController.Get();
     if (!cup || !isOccupied || cupHolderType != CupHolderType::ServingHolder || routeIndex == -1 || cup->isServed)
         return;
-    const bool served = cup_links::TryToServeClient(routeIndex, *cup);
+    const bool served = CupControllerManager::instance()->serveClient(routeIndex, *cup);
     cup->isServed = served;
     if (served) {
         platform::Log::Debug("Did serve the Customer with \n" + cup->GetCupIngredientsToString());

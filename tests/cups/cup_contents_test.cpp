@@ -262,9 +262,9 @@ TEST(CupDryAdd, SolidAndPowderShowTheTegllaAndRequestTheirBurst) {
         const Ingredient* ingredient;
     };
     std::vector<Request> requests;
-    cup_links::links().requestIngredientEffect = [&](EffectType t, Vector3 at, Vector3, const Ingredient& i) {
+    scene.manager->ingredientEffect.Fill([&](EffectType t, Vector3 at, Vector3, const Ingredient& i) {
         requests.push_back({t, at, &i});
-    };
+    });
     cup->AddIngredient(scene.beans);
     EXPECT_TRUE(cup->tegllaHolder->activeSelf());
     EXPECT_EQ(cup->tegllaMesh->materialAt(1)->GetTexture("_BaseMap"), "Coffee beans_tex");

@@ -144,9 +144,8 @@ TEST(CupDrag, APouringCupCannotBePickedUp) {
 TEST(CupDrag, NoGrabWhileAPopUpIsShownOrAfterACustomerAccepted) {
     CupScene scene;
     CupController* cup = scene.CupOnWorkingHolder();
-    // The menu manager's flag, read through the default link.
-    cup_links::links().popUpIsOn = cup_links::DefaultLinks().popUpIsOn;
-    auto* menus = scene.world.CreateObject("MenuManager")->AddComponent<MenuManager>();
+    // The menu manager's flag.
+    MenuManager* menus = scene.menu;
     menus->popUpIsOn = true;
     scene.PressAndDrag(*cup, {2, 0, 2}, 10);
     EXPECT_FALSE(cup->_grabController->currentlyHeldCup);
@@ -187,11 +186,11 @@ TEST(CupHolders, ServingHolderOffersItsCupEveryFrameUntilTaken) {
     int offers = 0;
     int acceptOnOffer = 150;
     std::vector<int> routes;
-    cup_links::links().tryToServeClient = [&](int32_t route, CupController& c) {
+    scene.manager->serveClient.Fill([&](int32_t route, CupController& c) {
         EXPECT_EQ(&c, cup);
         routes.push_back(route);
         return ++offers >= acceptOnOffer;
-    };
+    });
     ASSERT_TRUE(scene.serving->TryToPlaceCup(*cup));
     LogCapture log;
     scene.Step(200);
@@ -211,7 +210,7 @@ TEST(CupHolders, ServingHolderWithoutARouteNeverOffers) {
     CupController* cup = scene.CupOnWorkingHolder();
     cup->AddIngredient(scene.sugar);
     int offers = 0;
-    cup_links::links().tryToServeClient = [&](int32_t, CupController&) { return ++offers > 0; };
+    scene.manager->serveClient.Fill([&](int32_t, CupController&) { return ++offers > 0; });
     scene.serving->routeIndex = -1;
     scene.serving->TryToPlaceCup(*cup);
     scene.Step(10);
@@ -225,12 +224,12 @@ TEST(CupDrag, CupTakenByACustomerMidDragComesBackFromTheSupplyWithoutTheOldDrag)
     cup->AddIngredient(scene.sugar);
     ASSERT_TRUE(scene.serving->TryToPlaceCup(*cup));
     bool customerWaits = false;
-    cup_links::links().tryToServeClient = [&](int32_t, CupController& c) {
+    scene.manager->serveClient.Fill([&](int32_t, CupController& c) {
         if (!customerWaits) return false;
         c._grabController->canBeGrabbed = false;  // what an accepting customer does
         c.MakeReadyForCustomer();
         return true;
-    };
+    });
     // The player picks the cup up again; while it is held a customer arrives and takes it.
     scene.PressAndDrag(*cup, {1, 0, 2}, 20);
     ASSERT_TRUE(cup->_grabController->isDraggingCup);

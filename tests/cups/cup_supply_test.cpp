@@ -72,16 +72,16 @@ TEST(CupSupply, OrderDrivenCupMarksItsOrder) {
     CupScene scene;
     auto order = std::make_shared<CustomerOrder>();
     order->recipe = &scene.recipes->recipes[1];
-    cup_links::links().getNextOrderRecipe = [&]() -> std::shared_ptr<CustomerOrder> {
+    scene.manager->nextOrder.Fill([&]() -> std::shared_ptr<CustomerOrder> {
         return order->didSpawnCupForOrder ? nullptr : order;
-    };
+    });
     scene.manager->TryToSpawnRecipeCup();
     EXPECT_TRUE(order->didSpawnCupForOrder);
     EXPECT_TRUE(scene.spawn->isOccupied);
     // With the spawn holder taken the next order gets no cup and stays unmarked.
     auto second = std::make_shared<CustomerOrder>();
     second->recipe = &scene.recipes->recipes[1];
-    cup_links::links().getNextOrderRecipe = [&] { return second; };
+    scene.manager->nextOrder.Fill([&] { return second; });
     scene.manager->TryToSpawnRecipeCup();
     EXPECT_FALSE(second->didSpawnCupForOrder);
 }

@@ -9,6 +9,7 @@
 
 #include "flow/GameplayManager.h"
 #include "cups/CupController.h"
+#include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
 #include "customers/CustomerBuilders.h"
@@ -18,6 +19,7 @@
 #include "recipes/Ingredient.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
+#include "scenes/Wiring.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 
@@ -47,6 +49,9 @@ protected:
         recipes = world.CreateObject("RecipeManager")->AddComponent<RecipeManager>();
         gameplay = world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         world.CreateObject("CoroutineUtils")->AddComponent<CoroutineUtils>();
+        // The cup supply, wired as in the game: a serving holder's offer reaches the customers.
+        world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
+        WireScene(world);
         auto& links = customer_links::links();
         links.customerServed = [this](platform::Transform& at, float p, const Recipe& r) {
             served.push_back({p, r.recipeID, at.gameObject().name});

@@ -4,13 +4,13 @@
 
 #include "core/TextResources.h"
 #include "cups/CupGrabController.h"
-#include "cups/CupLinks.h"
 #include "cups/CupTemplates.h"
 #include "input/HandController.h"
 #include "input/InputManager.h"
 #include "machines/MachineButton.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "ui/MenuManager.h"
 #include "support/machines_fixture.h"
 
 using namespace platform;
@@ -25,7 +25,7 @@ struct Taps {
     MachineButton* brew = nullptr;
 
     Taps() {
-        cup_links::links().popUpIsOn = [] { return false; };
+        c.world.CreateObject("MenuManager")->AddComponent<MenuManager>();  // no pop-up shown
         input = c.world.CreateObject("InputManager")->AddComponent<InputManager>();
         input->interactionLayer = LayerMask(TextResources::LAYER_INTERACTABLE) |
                                   LayerMask(TextResources::LAYER_MACHINE_BUTTON) |

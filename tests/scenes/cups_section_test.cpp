@@ -38,7 +38,6 @@ TEST(CupsSection, ShippedPlaySceneCupsArePlayableThroughTheCamera) {
     const SceneBuildResult result = BuildPlayScene(world, DefaultScenesDir());
     EXPECT_TRUE(CupsErrors(result.errors).empty()) << Dump(result.errors);
     if (!world.FindObjectOfType<InputManager>()) cups_test::AddTapRouting(world);
-    cup_links::links().popUpIsOn = [] { return false; };
     testing_support::StepFrames(world, 2);
 
     auto* manager = world.FindObjectOfType<CupControllerManager>();

@@ -11,7 +11,7 @@
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
-#include "cups/CupLinks.h"
+#include "ui/MenuManager.h"
 #include "cups/CupTemplates.h"
 #include "recipes/Ingredient.h"
 #include "input/InputManager.h"
@@ -60,6 +60,7 @@ struct CupScene {
     CupHolder* work2 = nullptr;
     CupHolder* serving = nullptr;
     RecipeManager* recipes = nullptr;
+    MenuManager* menu = nullptr;
     // free-standing catalogue records
     Ingredient milk, espresso, sugar, beans, steam;
 
@@ -98,8 +99,8 @@ struct CupScene {
         Dry(beans, "Coffee beans", IngredientType::CoffeeBeans, IngredientPhysicalState::Solid);
         Dry(steam, "Steam", IngredientType::WarmMilk, IngredientPhysicalState::Gas);
 
-        // No pop-up in these scenes (the menus are not part of them).
-        cup_links::links().popUpIsOn = [] { return false; };
+        // The menus' pop-up flag, off, is what the cups ask before a grab.
+        menu = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
         Step();  // first frame: the pools are built
     }
 
