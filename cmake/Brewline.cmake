@@ -9,3 +9,159 @@ function(brewline_glob out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# The layers (cmake/Layers.cmake) turned into libraries and include trees.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# The layers built as programs by their own CMake files; every other layer is a library.
+set(BREWLINE_PROGRAM_LAYERS app tools bench)
+
+# Where the include trees are made: one folder per library or program, see brewline_include_tree.
+set(BREWLINE_TREES ${CMAKE_BINARY_DIR}/include_trees)
+file(REMOVE_RECURSE ${BREWLINE_TREES})  # made anew by every configure
+
+# brewline_include_name(NAME OUT): the path an include names layer NAME by: "src/cups" -> "cups",
+# "src/platform/sdl" -> "platform/sdl", "scenes" -> "scenes".
+function(brewline_include_name name out)
+  brewline_layer_folder(${name} folder)
+  string(REGEX REPLACE "^src/" "" inc "${folder}")
+  set(${out} ${inc} PARENT_SCOPE)
+endfunction()
+
+# brewline_layer_of(PATH OUT): the layer that owns PATH (relative to the repository root, or a path
+# as an include names it when INCLUDE is given as third argument): the one with the longest folder
+# prefix, or "" when none does.
+function(brewline_layer_of path out)
+  brewline_layer_names(names)
+  set(best "")
+  set(best_len 0)
+  foreach(n IN LISTS names)
+    if(ARGC GREATER 2 AND ARGV2 STREQUAL "INCLUDE")
+      brewline_include_name(${n} prefix)
+    else()
+      brewline_layer_folder(${n} prefix)
+    endif()
+    string(LENGTH "${prefix}" len)
+    string(FIND "${path}" "${prefix}/" at)
+    if(at EQUAL 0 AND len GREATER best_len)
+      set(best ${n})
+      set(best_len ${len})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# brewline_layer_pending(NAME OUT [FILE]): the layers that NAME's pending upward includes
+# (BREWLINE_LAYER_PENDING) reach and that it does not see otherwise; with FILE, only FILE's.
+function(brewline_layer_pending name out)
+  brewline_layer_sees(${name} sees)
+  set(reached)
+  foreach(entry IN LISTS BREWLINE_LAYER_PENDING)
+    string(REPLACE "|" ";" pair "${entry}")
+    list(GET pair 0 file)
+    list(GET pair 1 inc)
+    if(ARGC GREATER 2 AND NOT file STREQUAL ARGV2)
+      continue()
+    endif()
+    brewline_layer_of("${file}" from)
+    brewline_layer_of("${inc}" to INCLUDE)
+    if(from STREQUAL name AND NOT to STREQUAL "" AND NOT to STREQUAL name AND NOT to IN_LIST sees)
+      list(APPEND reached ${to})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES reached)
+  set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# brewline_pending_files(NAME OUT): the files of layer NAME with a pending upward include.
+function(brewline_pending_files name out)
+  set(files)
+  foreach(entry IN LISTS BREWLINE_LAYER_PENDING)
+    string(REGEX REPLACE "\\|.*" "" file "${entry}")
+    brewline_layer_of("${file}" from)
+    if(from STREQUAL name)
+      list(APPEND files ${file})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Links DEST to the repository path SRC, or, when a hidden layer's folder lies inside SRC, makes DEST
+# a folder and links each entry of SRC but the hidden ones into it.
+function(_brewline_tree_link src dest inc hidden)
+  set(inside FALSE)
+  foreach(h IN LISTS hidden)
+    string(FIND "${h}" "${inc}/" at)
+    if(at EQUAL 0)
+      set(inside TRUE)
+    endif()
+  endforeach()
+  if(NOT inside)
+    get_filename_component(parent "${dest}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${src}" "${dest}" SYMBOLIC)
+    return()
+  endif()
+  file(MAKE_DIRECTORY "${dest}")
+  # A file added to SRC later changes this listing, which makes the build configure again.
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/${src}"
+       "${CMAKE_SOURCE_DIR}/${src}/*")
+  foreach(e IN LISTS entries)
+    if(NOT "${inc}/${e}" IN_LIST hidden)
+      _brewline_tree_link("${src}/${e}" "${dest}/${e}" "${inc}/${e}" "${hidden}")
+    endif()
+  endforeach()
+endfunction()
+
+# brewline_include_tree(TREE LAYER...): makes the folder BREWLINE_TREES/TREE holding a link per given
+# layer's folder under its include name (cups -> src/cups, scenes -> scenes) and nothing else, so an
+# include of any other layer finds no file. A nested layer not given (platform/sdl inside platform)
+# stays out of its parent's link: the parent becomes a folder of links to its other entries.
+function(brewline_include_tree tree)
+  set(dir ${BREWLINE_TREES}/${tree})
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  brewline_layer_names(all)
+  set(given ${ARGN})
+  set(hidden)
+  foreach(n IN LISTS all)
+    if(NOT n IN_LIST given)
+      brewline_include_name(${n} inc)
+      list(APPEND hidden ${inc})
+    endif()
+  endforeach()
+  foreach(n IN LISTS given)
+    brewline_include_name(${n} inc)
+    brewline_layer_of("${inc}" outer INCLUDE)  # the given layer this one is nested in, if any
+    if(NOT outer STREQUAL "" AND outer IN_LIST given)
+      continue()  # reached through the outer layer's link
+    endif()
+    brewline_layer_folder(${n} folder)
+    _brewline_tree_link("${folder}" "${dir}/${inc}" "${inc}" "${hidden}")
+  endforeach()
+endfunction()
+
+# brewline_layer_includes(TARGET LAYER): gives TARGET (privately) the include tree of LAYER: the
+# layer itself and the layers it sees. A source file of TARGET with a pending upward include gets a
+# tree of its own beside it, holding only the folders its pending includes name, so no other file
+# of the layer can include them; a pending header would need its includers to see them, so a header
+# entry widens the layer's tree instead.
+function(brewline_layer_includes target name)
+  brewline_layer_sees(${name} sees)
+  brewline_pending_files(${name} files)
+  set(wide)
+  foreach(file IN LISTS files)
+    brewline_layer_pending(${name} reached ${file})
+    if(NOT file MATCHES "\\.cpp$")
+      list(APPEND wide ${reached})
+    elseif(reached)
+      string(REPLACE "/" "_" tree "${file}")
+      brewline_include_tree(pending/${tree} ${reached})
+      set_property(SOURCE ${CMAKE_SOURCE_DIR}/${file} APPEND PROPERTY INCLUDE_DIRECTORIES
+                   ${BREWLINE_TREES}/pending/${tree})
+    endif()
+  endforeach()
+  brewline_include_tree(${name} ${name} ${sees} ${wide})
+  target_include_directories(${target} PRIVATE ${BREWLINE_TREES}/${name})
+endfunction()
