@@ -12,7 +12,8 @@
 #include "app/PoolStats.h"
 #include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
-#include "flow/CoreLinks.h"
+#include "economy/MoneyBunchManager.h"
+#include "economy/MoneyManager.h"
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
@@ -63,7 +64,8 @@ public:
         j["daysFinished"] = daysFinished_;
         j["customersServed"] = served_ + lastServed_;
         j["perfectServes"] = perfect_ + lastPerfect_;
-        j["money"] = core_links::links().currentMoney();
+        const MoneyManager* money = world.FindObjectOfType<MoneyManager>();
+        j["money"] = money ? money->currentMoney : 0.0f;
         j["level"] = level_;
         j["experience"] = experience_;
         j["day"] = day_;
@@ -145,7 +147,7 @@ int RunHeadless(const Options& options) {
         if (interrupted) platform::Log::Debug("Interrupted: quitting");
         // The pay still flying lands at once, so that the report, the day account and the save
         // written by the quit all hold the same balance.
-        core_links::CreditMoneyInFlight();
+        if (MoneyBunchManager* decks = world.FindObjectOfType<MoneyBunchManager>()) decks->CreditPendingRewards();
         world.Quit();
         std::string recordError;
         if (!inputs.Finish(world, recordError)) {

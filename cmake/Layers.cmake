@@ -79,11 +79,6 @@ endfunction()
 # Upward includes not yet replaced by hooks, as FILE|INCLUDE. The check lets these through and fails
 # on any other, and on an entry here that no longer matches an include, so the list only shrinks.
 set(BREWLINE_LAYER_PENDING
-  "src/flow/CoreLinks.cpp|customers/CustomerManager.h"
-  "src/flow/CoreLinks.cpp|economy/MoneyBunchManager.h"
-  "src/flow/CoreLinks.cpp|economy/MoneyManager.h"
-  "src/flow/CoreLinks.cpp|ingredients/IngredientManager.h"
-  "src/flow/CoreLinks.cpp|ui/MenuManager.h"
   "src/ui/DaySummary.cpp|economy/MoneyManager.h"
   "src/ui/RecipeUI.cpp|ingredients/IngredientManager.h"
   "src/cups/MilkCupController.cpp|machines/ProductFlight.h"

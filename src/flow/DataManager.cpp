@@ -3,12 +3,13 @@
 
 #include <filesystem>
 
-#include "flow/CoreLinks.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "core/save/LoadedValues.h"
 #include "platform/Log.h"
+#include "platform/World.h"
+#include "recipes/RecipeManager.h"
 
 namespace {
 
@@ -49,6 +50,12 @@ save::LoadReport LoadFromMemory() {
     report.status = save::LoadStatus::Loaded;
     report.data = std::move(decoded->data);
     return report;
+}
+
+// The scene's recipe catalogue, or nullptr in a scene without one (no temporary catalogue is made).
+RecipeManager* SceneRecipes() {
+    if (!platform::World::Current().FindObjectOfType<RecipeManager>()) return nullptr;
+    return RecipeManager::instance();
 }
 
 // True when a name is at `file`, whatever it is (a dangling link included).
@@ -128,9 +135,10 @@ void DataManager::ApplyLoaded(GameData& data) {
     }
     recipeDataList = data.recipData;
     ingredientDataList = data.ingredientData;
-    if (recipeDataList) core_links::links().loadRecipes(*recipeDataList);
-    if (ingredientDataList) core_links::links().loadIngredients(*ingredientDataList);
-    if (data.customerManagerData) core_links::links().loadCustomers(*data.customerManagerData);
+    if (recipeDataList)
+        if (RecipeManager* recipes = SceneRecipes()) recipes->LoadRecipeManagerData(*recipeDataList);
+    if (ingredientDataList) loadIngredients(*ingredientDataList);
+    if (data.customerManagerData) loadCustomers(*data.customerManagerData);
     if (data.gameplayManagerData) {
         GameplayManager::instance()->LoadGameplayManagerData(*data.gameplayManagerData);
         RebuildLevelIndex(data.gameplayManagerData->currentDay);
@@ -159,13 +167,15 @@ void DataManager::StartOver() {
 void DataManager::SaveIngredients() {
     if (!ingredientDataList) ingredientDataList.emplace();
     ingredientDataList->clear();
-    for (const IngredientData& d : core_links::links().ingredientRecords()) ingredientDataList->push_back(d);
+    for (const IngredientData& d : ingredientRecords()) ingredientDataList->push_back(d);
 }
 
 void DataManager::SaveRecipes() {
     if (!recipeDataList) recipeDataList.emplace();
     recipeDataList->clear();
-    for (const RecipeData& d : core_links::links().recipeRecords()) recipeDataList->push_back(d);
+    if (RecipeManager* recipes = SceneRecipes())
+        for (const Recipe& r : recipes->recipes)
+            recipeDataList->push_back(RecipeData{r.recipeID, r.isUnlocked, r.ReciepTutorialFinished()});
 }
 
 void DataManager::Save() {
@@ -187,11 +197,10 @@ void DataManager::Save() {
 GameData DataManager::Snapshot() {
     SaveIngredients();
     SaveRecipes();
-    const auto& links = core_links::links();
     GameData data;
     // The pay flying as money decks lands on the balance after this save; the save has it already.
-    data.money = links.currentMoney() + links.moneyInFlight();
-    data.customerManagerData = links.customerRecord();
+    data.money = currentMoney() + moneyInFlight();
+    data.customerManagerData = customerRecord();
     data.gameplayManagerData = GameplayManager::instance()->GetGameplayeManagerData();
     data.recipData = recipeDataList;
     data.ingredientData = ingredientDataList;

@@ -20,6 +20,9 @@
 #include "core/GameData.h"
 #include "core/MonoSingleton.h"
 #include "core/save/SaveFileStore.h"
+#include "core/CustomerManagerData.h"
+#include "core/IngredientData.h"
+#include "platform/Hook.h"
 
 class DataManager : public MonoSingleton<DataManager> {
 public:
@@ -35,6 +38,20 @@ public:
     bool firstLaunch = false;          // "key_firstLaunch" was 0 or missing at creation
     bool isBusy = false;               // a save is being written
     bool loaded = false;               // the load (or the first-launch save) completed in this scene
+
+    // ---- the records of the money, the shelf and the customers, filled by the scene wiring ----
+    /// The balance (MoneyManager.currentMoney).
+    platform::Hook<float()> currentMoney;
+    /// What the money decks in flight and the rewards waiting to spawn will still add to the balance.
+    platform::Hook<float()> moneyInFlight;
+    /// One record per catalogue ingredient, catalogue order.
+    platform::Hook<std::vector<IngredientData>()> ingredientRecords;
+    /// Hands the loaded ingredient records to the shelf's catalogue.
+    platform::Hook<void(const std::vector<IngredientData>&)> loadIngredients;
+    /// The customers' record; nullopt when there are no customers.
+    platform::Hook<std::optional<CustomerManagerData>()> customerRecord;
+    /// Hands the loaded customers' record to the customers.
+    platform::Hook<void(const CustomerManagerData&)> loadCustomers;
 
     void Init() override;
     /// Creation step: reads the first-launch key.

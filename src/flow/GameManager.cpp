@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "flow/CoreLinks.h"
 #include "flow/DataManager.h"
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
@@ -33,7 +32,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     platform::Log::Debug("Menu panel requested");
-    core_links::TogglePanel(PanelType::Menu, true);
+    TogglePanel(PanelType::Menu, true);
     auto& settings = platform::World::Current().settings();
     const int fromNext = settings.GetInt(KEY_IS_GAME_FROM_NEXT, -1);
     settings.SetInt(KEY_IS_GAME_FROM_NEXT, -1);
@@ -47,9 +46,12 @@ void GameManager::StartGame() {
     if (gameState == GameState::Started) return;
     gameState = GameState::Started;
     platform::Log::Debug("Day started (level " + std::to_string(currentLevel) + ")");
-    core_links::StartCustomers();
+    if (startCustomers.filled())
+        startCustomers();
+    else
+        platform::Log::Debug("Customers requested, but the scene has no customer manager");
     GameplayManager::instance()->OnStartGame();
-    core_links::TogglePanel(PanelType::GamePlay, true);
+    TogglePanel(PanelType::GamePlay, true);
     if (SessionManager* session = SessionManager::Existing()) session->LogGameStarted(currentLevel);
 }
 
@@ -57,7 +59,7 @@ void GameManager::GameOver() {
     if (gameState != GameState::Started) return;
     gameState = GameState::GameOver;
     platform::Log::Debug("Day lost (level " + std::to_string(currentLevel) + ")");
-    core_links::TogglePanel(PanelType::GameOver, true);
+    TogglePanel(PanelType::GameOver, true);
     if (SessionManager* session = SessionManager::Existing())
         session->LogGameEnded(currentLevel, false, GameplayManager::instance()->customersServed);
 }
@@ -69,7 +71,7 @@ void GameManager::GameFinished() {
     gameplay->DayFinished();
     platform::Log::Debug("Day finished (level " + std::to_string(currentLevel) + ", " +
                          std::to_string(gameplay->customersServed) + " customers served)");
-    core_links::TogglePanel(PanelType::GameFinished, true);
+    TogglePanel(PanelType::GameFinished, true);
     // A finished day is a won day: it reports the Complete status.
     if (SessionManager* session = SessionManager::Existing())
         session->LogGameEnded(currentLevel, true, gameplay->customersServed);
@@ -82,8 +84,25 @@ void GameManager::PlayNextLevel() {
     platform::Log::Debug("Next day requested: saving and reloading the play scene");
     world.settings().SetInt(KEY_IS_GAME_FROM_NEXT, 1);
     // Money still on its way is credited before its tasks die, so an early Next loses no pay.
-    core_links::CreditMoneyInFlight();
+    creditMoneyInFlight();
     world.scheduler().KillAll();
     DataManager::instance()->Save();
     world.LoadScene(mainSceneId);
+}
+
+namespace {
+const char* PanelName(PanelType p) {
+    switch (p) {
+        case PanelType::Menu: return "menu";
+        case PanelType::GamePlay: return "play";
+        case PanelType::GameOver: return "game over";
+        case PanelType::GameFinished: return "day finished";
+    }
+    return "unknown";
+}
+}  // namespace
+
+void GameManager::TogglePanel(PanelType panel, bool show) {
+    platform::Log::Debug(std::string("Panel requested: ") + PanelName(panel) + (show ? " (shown)" : " (hidden)"));
+    showPanel(panel, show);
 }

@@ -9,6 +9,7 @@
 #include "core/GameplayManagerData.h"
 #include "core/MonoSingleton.h"
 #include "core/SharedTypes.h"
+#include "platform/Hook.h"
 
 class GameManager : public MonoSingleton<GameManager> {
 public:
@@ -22,6 +23,14 @@ public:
     int32_t currentLevel = 1; // the level index, read from the settings at creation
     /// The level index is the day number + 1.
     static constexpr int32_t kMaxLevelIndex = GameplayManagerData::kMaxDay + 1;
+
+    // ---- calls up to the menus, the customers and the money, filled by the scene wiring ----
+    /// Shows the panel of `panel` and hides the other three.
+    platform::Hook<void(PanelType panel, bool show)> showPanel;
+    /// Starts the day's customer spawning (unfilled: a debug line says the scene has no customers).
+    platform::Hook<void()> startCustomers;
+    /// Credits the money still on its way (decks in flight, rewards waiting).
+    platform::Hook<void()> creditMoneyInFlight;
 
     void Init() override;
     /// Creation step: the developer wipe, then the level index.
@@ -37,4 +46,7 @@ public:
     void PlayNextLevel();
 
     std::string TypeName() const override { return kClassName; }
+
+private:
+    void TogglePanel(PanelType panel, bool show);
 };

@@ -5,7 +5,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "flow/CoreLinks.h"
 #include "flow/DataManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/TXAnalytics.h"
@@ -47,7 +46,10 @@ void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float i
                                                     static_cast<float>(streakBefore) / streakSpan)
                               : 0.0f;
     const auto decks = static_cast<int32_t>((tip + static_cast<float>(recipePrice) * p) * 0.5f);
-    core_links::InitMoneyBunch(spawnPosition.position(), decks, moneyDeckValue);
+    if (payOut.filled())
+        payOut(spawnPosition.position(), decks, moneyDeckValue);
+    else
+        platform::Log::Debug("Reward of " + std::to_string(decks) + " money decks, but the scene has no deck spawner");
 
     // Experience counts this cup in the streak.
     const float xp = CalculateValueToAdd(baseXpAmount, minXpMultiplier, maxXpMultiplier,
@@ -62,7 +64,7 @@ void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float i
 void GameplayManager::CustomerServed() {
     assert(clientsPerDay >= 1 && "clientsPerDay must be at least 1");
     customersServed += 1;
-    core_links::UpdateCustomerUI(static_cast<float>(customersServed) / static_cast<float>(clientsPerDay));
+    showServedFraction(static_cast<float>(customersServed) / static_cast<float>(clientsPerDay));
 }
 
 void GameplayManager::AwardXP(int32_t xpAmount) {
@@ -90,8 +92,8 @@ void GameplayManager::LevelUp() {
 }
 
 void GameplayManager::UpdateUI() {
-    core_links::UpdateXPUI(static_cast<float>(totalXP) / static_cast<float>(levelUpXpAmount), currentLevel, totalXP,
-                           levelUpXpAmount, currentDay);
+    showXP(static_cast<float>(totalXP) / static_cast<float>(levelUpXpAmount), currentLevel, totalXP,
+           levelUpXpAmount, currentDay);
 }
 
 void GameplayManager::LoadGameplayManagerData(const GameplayManagerData& data) {

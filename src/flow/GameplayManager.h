@@ -8,6 +8,7 @@
 
 #include "core/GameplayManagerData.h"
 #include "core/MonoSingleton.h"
+#include "platform/Hook.h"
 #include "platform/Math.h"
 
 class Recipe;
@@ -46,6 +47,14 @@ public:
     platform::Vector3 closeDoorRotation{0};         // Euler degrees
     /// Seconds the door takes to swing.
     static constexpr float kDoorSwingSeconds = 2.0f;
+
+    // ---- calls up to the money decks and the menus, filled by the scene wiring ----
+    /// `amount` decks worth `moneyValue` each around `position` (unfilled: a debug line says so).
+    platform::Hook<void(platform::Vector3 position, int amount, float moneyValue)> payOut;
+    /// Turns the day cursor to the served fraction.
+    platform::Hook<void(float percentage)> showServedFraction;
+    /// The experience bar, level and day texts.
+    platform::Hook<void(float sliderValue, int currentLevel, int playerXP, int maxXPPerLevel, int day)> showXP;
 
     void Init() override;
     /// First frame: shows level, experience and day.

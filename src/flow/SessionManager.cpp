@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "flow/CoreLinks.h"
 #include "core/sdk/SocialSdk.h"
 #include "core/sdk/TXAnalytics.h"
+#include "platform/Camera.h"
 #include "platform/Log.h"
 
 namespace {
@@ -50,7 +50,13 @@ void SessionManager::AdaptCameraForAndroid() {
     const auto& screen = platform::World::Current().screen();
     fittedFieldOfView_ =
         FitFieldOfView(screen.width, screen.height, baseAndroidCameraSize, minAndroidCameraSize, maxAndroidCameraSize);
-    const bool applied = core_links::SetMainCameraFieldOfView(fittedFieldOfView_);
+    platform::Camera* camera = platform::Camera::main();
+    const bool applied = camera != nullptr;
+    if (camera) {
+        camera->fieldOfView = fittedFieldOfView_;
+        // The money decks fly to a point placed through the camera: it moves with the new view.
+        cameraViewChanged();
+    }
     platform::Log::Debug("Field of view fitted to the " + std::to_string(screen.width) + "x" +
                          std::to_string(screen.height) + " screen: " + FormatFov(fittedFieldOfView_) +
                          (applied ? "" : " (no main camera in the scene)"));

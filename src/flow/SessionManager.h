@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MonoSingleton.h"
+#include "platform/Hook.h"
 #include "platform/Task.h"
 
 class SessionManager : public MonoSingleton<SessionManager> {
@@ -44,6 +45,9 @@ public:
     void AdaptCameraToDevice() { AdaptCameraForAndroid(); }
     /// The field of view that the last fit gave (0 before the first fit).
     float fittedFieldOfView() const { return fittedFieldOfView_; }
+    /// Called once the main camera's field of view changed (the menus place the money collect point
+    /// again for it); filled by the scene wiring.
+    platform::Hook<void()> cameraViewChanged;
 
     void LogGameStarted(int lvl);
     void LogGameEnded(int lvl, bool didWin, int score);

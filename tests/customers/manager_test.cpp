@@ -8,6 +8,7 @@
 #include "economy/MoneyManager.h"
 #include "effects/EffectsManager.h"
 #include "customers_fixture.h"
+#include "scenes/Wiring.h"
 
 using namespace customers_test;
 using platform::Vector3;
@@ -284,6 +285,7 @@ TEST(LinePurchaseAcrossRestarts, ABoughtLineIsOpenAgainAfterARestart) {
         s.routeOnePrice = 250;
         s.signs = {{1, {-3, 0, 4}}};
         CustomerManager* manager = BuildCustomerManager(world, s);
+        WireScene(world);
         world.Step(kDt);  // first frame: the lines, the signs, and the save read
         if (buy) {
             money->currentMoney = 300;

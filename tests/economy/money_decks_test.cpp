@@ -14,6 +14,7 @@
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/Physics.h"
+#include "scenes/Wiring.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
@@ -59,6 +60,7 @@ protected:
         bunch = go->AddComponent<MoneyBunchManager>();
         bunch->moneyDeckTemplate = DeckTemplate();
         world.EndBuild();
+        WireScene(world);
         testing_support::StepFrames(world, 1, kFrame);
         ui.menu->moneyCollectTr->transform().SetPosition({0, 4, 0});
     }

@@ -5,6 +5,7 @@
 #include "flow/GameplayManager.h"
 #include "economy/MoneyManager.h"
 #include "platform/Camera.h"
+#include "scenes/Wiring.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
@@ -77,6 +78,7 @@ MoneyScene BuildMoneyScene(World& world) {
     scene.ui = BuildMenuInterface(world);
     scene.money = world.CreateObject("Money")->AddComponent<MoneyManager>();
     scene.money->culture = NumberCulture::Default();
+    WireScene(world);
     return scene;
 }
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 
-#include "flow/CoreLinks.h"
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
@@ -16,6 +15,7 @@
 #include "core/save/SaveFileStore.h"
 #include "ingredients/IngredientManager.h"
 #include "recipes/RecipeManager.h"
+#include "scenes/Wiring.h"
 #include "support/support.h"
 
 using namespace platform;
@@ -47,31 +47,14 @@ struct GameRun {
     std::vector<std::string> loads;  // which records were handed out, in order
 
     GameRun(const std::string& folder, SceneOptions options = {}) : world(1, folder) {
-        auto& l = core_links::links();
-        const core_links::Links defaults = core_links::DefaultLinks();
-        l.togglePanel = [](PanelType, bool) {};
-        l.currentMoney = [this] { return money; };
-        l.customerRecord = [] { return std::optional<CustomerManagerData>(CustomerManagerData{true, false}); };
-        l.loadRecipes = [this, defaults](const std::vector<RecipeData>& r) {
-            loads.push_back("recipes");
-            defaults.loadRecipes(r);
-        };
-        l.loadIngredients = [this, defaults](const std::vector<IngredientData>& i) {
-            loads.push_back("ingredients");
-            defaults.loadIngredients(i);
-        };
-        l.loadCustomers = [this](const CustomerManagerData& c) {
-            loads.push_back(std::string("customers ") + (c.routeOneUnlockedData ? "1" : "0") +
-                            (c.routeTwoUnlockedData ? "1" : "0"));
-        };
         BalanceReader::balance = -1;
-        world.RegisterScene(1, "Play", [options](World& w) {
+        world.RegisterScene(1, "Play", [this, options](World& w) {
             auto flow = [&] {
                 if (options.developerWipe || options.withFlow)
                     w.CreateObject("GameManager")->AddComponent<GameManager>()->deleteData = options.developerWipe;
             };
             if (options.wipeBeforeData) flow();
-            w.CreateObject("DataManager")->AddComponent<DataManager>();
+            DataManager* data = w.CreateObject("DataManager")->AddComponent<DataManager>();
             if (!options.wipeBeforeData) flow();
             w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
             auto* recipes = w.CreateObject("RecipeManager")->AddComponent<RecipeManager>();
@@ -83,6 +66,20 @@ struct GameRun {
                 i.amount = amount;
             }
             if (options.readBalance) w.CreateObject("Money")->AddComponent<BalanceReader>();
+            // Wired as in the game, with recorders for the money and the customers.
+            WireScene(w);
+            data->currentMoney.Fill([this] { return money; });
+            data->customerRecord.Fill([] { return std::optional<CustomerManagerData>(CustomerManagerData{true, false}); });
+            data->loadIngredients.Fill([this, ingredients](const std::vector<IngredientData>& records) {
+                // The recipes are loaded before the ingredients.
+                const bool recipesLoaded = RecipeManager::instance()->recipes[1].isUnlocked;
+                loads.push_back(recipesLoaded ? "recipes, ingredients" : "ingredients");
+                ingredients->LoadIngredientManagerData(records);
+            });
+            data->loadCustomers.Fill([this](const CustomerManagerData& c) {
+                loads.push_back(std::string("customers ") + (c.routeOneUnlockedData ? "1" : "0") +
+                                (c.routeTwoUnlockedData ? "1" : "0"));
+            });
         });
         world.LoadScene(1);
         StepFrames(world, 1);
@@ -146,7 +143,7 @@ TEST(DataManager, NextStartRestoresEveryRecordInOrderAndTheBalance) {
     PlayAndQuit(dir.path());
     GameRun run(dir.path());
     EXPECT_EQ(BalanceReader::balance, 123.5f);
-    EXPECT_EQ(run.loads, (std::vector<std::string>{"recipes", "ingredients", "customers 10"}));
+    EXPECT_EQ(run.loads, (std::vector<std::string>{"recipes, ingredients", "customers 10"}));
     EXPECT_EQ(run.gameplay().GetGameplayeManagerData(), (GameplayManagerData{3, 4, 250}));
     EXPECT_TRUE(run.recipe(1).isUnlocked);
     EXPECT_TRUE(run.recipe(1).ReciepTutorialFinished());

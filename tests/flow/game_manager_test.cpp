@@ -2,7 +2,6 @@
 // with its hand-over.
 #include <gtest/gtest.h>
 
-#include "flow/CoreLinks.h"
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
@@ -24,17 +23,17 @@ struct PlayFixture {
     int customerStarts = 0;
 
     explicit PlayFixture(World& w, bool withSession = true) : world(w) {
-        auto& l = core_links::links();
-        l.togglePanel = [this](PanelType p, bool show) {
-            if (show) panels.push_back(p);
-        };
-        l.startCustomers = [this] { ++customerStarts; };
         if (withSession)
             world.RegisterScene(0, "Startup", [](World& wd) {
                 wd.CreateObject("Session")->AddComponent<SessionManager>()->shouldUseSDK = true;
             });
-        world.RegisterScene(1, "Play", [](World& wd) {
-            wd.CreateObject("GameManager")->AddComponent<GameManager>()->mainSceneId = 1;
+        world.RegisterScene(1, "Play", [this](World& wd) {
+            auto* game = wd.CreateObject("GameManager")->AddComponent<GameManager>();
+            game->mainSceneId = 1;
+            game->showPanel.Fill([this](PanelType p, bool show) {
+                if (show) panels.push_back(p);
+            });
+            game->startCustomers.Fill([this] { ++customerStarts; });
             wd.CreateObject("DataManager")->AddComponent<DataManager>();
             wd.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         });
@@ -151,14 +150,14 @@ TEST(GameFlow, NextLevelCreditsMoneyThenKillsTheGlobalTasksThenSaves) {
     std::filesystem::remove(dir.File("loc_gd_v2.dat"));
     std::vector<std::string> order;
     int tasksAtCredit = -1;
-    core_links::links().creditMoneyInFlight = [&] {
+    GameManager::instance()->creditMoneyInFlight.Fill([&] {
         order.push_back("credit");
         tasksAtCredit = world.scheduler().Count();
-    };
-    core_links::links().currentMoney = [&] {
+    });
+    DataManager::instance()->currentMoney.Fill([&] {
         order.push_back("save");
         return 12.5f;
-    };
+    });
     struct Forever {
         static Task Run() {
             for (;;) co_await NextFrame();
@@ -197,8 +196,6 @@ TEST(GameFlow, DeveloperWipeClearsEverySettingBeforeAnyFirstFrame) {
     world.settings().SetInt(TextResources::KEY_GAME_LEVEL, 7);
     world.settings().SetInt(GameManager::KEY_IS_GAME_FROM_NEXT, 1);
     world.settings().SetInt(DataManager::KEY_FIRST_LAUNCH, 1);
-    auto& l = core_links::links();
-    l.togglePanel = [](PanelType, bool) {};
     world.RegisterScene(1, "Play", [](World& w) {
         GameObject* go = w.CreateObject("GameManager");
         // Set before the build scope closes: the creation step reads it.

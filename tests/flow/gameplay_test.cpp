@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "flow/CoreLinks.h"
 #include "flow/GameplayManager.h"
 #include "core/TextResources.h"
 #include "support/support.h"
@@ -35,11 +34,10 @@ struct GameplayFixture {
     std::vector<Xp> xpShown;
 
     GameplayFixture() {
-        auto& l = core_links::links();
-        l.initMoneyBunch = [this](Vector3 p, int n, float v) { rewards.push_back({p, n, v}); };
-        l.updateCustomerUI = [this](float f) { dayProgress.push_back(f); };
-        l.updateXPUI = [this](float s, int lv, int xp, int mx, int d) { xpShown.push_back({s, lv, xp, mx, d}); };
         gameplay = world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
+        gameplay->payOut.Fill([this](Vector3 p, int n, float v) { rewards.push_back({p, n, v}); });
+        gameplay->showServedFraction.Fill([this](float f) { dayProgress.push_back(f); });
+        gameplay->showXP.Fill([this](float s, int lv, int xp, int mx, int d) { xpShown.push_back({s, lv, xp, mx, d}); });
         holder = world.CreateObject("Serving holder");
         holder->transform().SetPosition({1, 2, 3});
     }

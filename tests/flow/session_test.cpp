@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include "flow/CoreLinks.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"

@@ -12,6 +12,7 @@
 #include "ingredients/IngredientManager.h"
 #include "platform/Camera.h"
 #include "recipes/RecipeManager.h"
+#include "scenes/Wiring.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
@@ -39,6 +40,7 @@ protected:
         BuildCatalogues();
         ui = BuildMenuInterface(world);
         menu = ui.menu.Get();
+        WireScene(world);
         testing_support::StepFrames(world, 1, kFrame);
     }
 
@@ -158,6 +160,7 @@ protected:
 TEST_F(TallScreenMenuTest, MoneyCollectPointStaysUnderTheIconWhenTheViewIsFitted) {
     SessionManager* session = world.CreateObject("Session")->AddComponent<SessionManager>();
     session->SetEnabled(false);  // only its camera fit, not the start-up
+    WireScene(world);            // as when the play scene is built under the start-up's session
     session->AdaptCameraForAndroid();
     ASSERT_FLOAT_EQ(platform::Camera::main()->fieldOfView, 65);
     const Vector3 icon = menu->moneyIcone->transform().position();
