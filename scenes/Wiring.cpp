@@ -11,6 +11,7 @@
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
 #include "ingredients/IngredientManager.h"
+#include "ui/DaySummary.h"
 #include "ui/MenuManager.h"
 
 #include "cups/CupController.h"
@@ -118,6 +119,19 @@ void WireData(DataManager& data, const Callees& c) {
     }
 }
 
+void WireInterface(platform::World& world, const Callees& c) {
+    for (MenuManager* menu : world.FindObjectsOfType<MenuManager>(true))
+        menu->ingredientOfType.Fill(
+            [](IngredientType type) { return IngredientManager::instance()->GetIngredientByType(type); });
+    if (c.money)
+        for (DaySummary* summary : world.FindObjectsOfType<DaySummary>(true))
+            summary->earnedToday.Fill([money = c.money]() -> std::optional<std::string> {
+                const MoneyManager* m = money.Get();
+                if (!m) return std::nullopt;
+                return m->FormatEveryThirdPower(m->incomeThisDay(), "N0");
+            });
+}
+
 }  // namespace
 
 void WireScene(platform::World& world) {
@@ -127,4 +141,5 @@ void WireScene(platform::World& world) {
     for (GameplayManager* gameplay : world.FindObjectsOfType<GameplayManager>(true)) WireGameplay(*gameplay, callees);
     for (SessionManager* session : world.FindObjectsOfType<SessionManager>(true)) WireSession(*session, callees);
     for (DataManager* data : world.FindObjectsOfType<DataManager>(true)) WireData(*data, callees);
+    WireInterface(world, callees);
 }

@@ -10,7 +10,7 @@ using platform::GameObject;
 
 void IngredientManager::Awake() {
     // Records appended directly to the list still need their owner for the change event.
-    for (Ingredient& i : ingredients) i.manager_ = this;
+    for (Ingredient& i : ingredients) Adopt(i);
     ingredientControllers.clear();
     if (!ingredientControllerTemplate) return;
     for (int32_t i = 0; i < ingredientsStartAmount; ++i) MakeDragImage();
@@ -18,8 +18,15 @@ void IngredientManager::Awake() {
 
 Ingredient& IngredientManager::AddCatalogueIngredient() {
     Ingredient& added = ingredients.emplace_back();
-    added.manager_ = this;
+    Adopt(added);
     return added;
+}
+
+void IngredientManager::Adopt(Ingredient& ingredient) {
+    ingredient.manager_ = this;
+    ingredient.amountChanged.Fill([owner = platform::Ref<IngredientManager>(*this)] {
+        if (IngredientManager* m = owner.Get()) m->OnIngredientAmountChange();
+    });
 }
 
 void IngredientManager::ChangeIngredientAmountByType(IngredientType type, int32_t amount, bool addAmount) {

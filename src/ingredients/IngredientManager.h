@@ -87,6 +87,8 @@ public:
     void LoadIngredientManagerData(const std::vector<IngredientData>& ingredients);
 
 private:
+    /// Makes `ingredient` a record of this catalogue: its owner and its change event.
+    void Adopt(Ingredient& ingredient);
     platform::GameObject* MakeDragImage();
 
     struct ShelfEntry {

@@ -8,6 +8,7 @@
 
 #include "core/SharedTypes.h"
 #include "recipes/MachineIngredientInteraction.h"
+#include "platform/Hook.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/World.h"
@@ -40,9 +41,11 @@ public:
     std::vector<MachineIngredientInteraction> machineInteractions;  // the first entry per machine wins
 
     /// Adds (`add`) or takes `amountToChange` units; taking clamps at 0. An unlimited ingredient never
-    /// changes. After every change of a limited one the owning manager's change event is raised, even
-    /// when the value stayed the same.
+    /// changes. After every change of a limited one `amountChanged` is called, even when the value
+    /// stayed the same.
     void ChangeIngredientAmount(int32_t amountToChange, bool add);
+    /// Called after a stock change; the owning catalogue fills it with its change event.
+    platform::Hook<void()> amountChanged;
 
     bool isUnlimited() const { return amount == kUnlimited; }
     /// The catalogue that owns this record (absent for a free-standing record).

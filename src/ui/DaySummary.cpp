@@ -2,7 +2,6 @@
 #include "ui/DaySummary.h"
 
 #include "flow/GameplayManager.h"
-#include "economy/MoneyManager.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -27,11 +26,10 @@ void DaySummary::Refresh() {
     if (!text) return;
     platform::World& world = gameObject().world();
     const GameplayManager* gameplay = world.FindObjectOfType<GameplayManager>();
-    const MoneyManager* money = world.FindObjectOfType<MoneyManager>();
-    if (!gameplay || !money) {
+    const std::optional<std::string> earned = earnedToday();
+    if (!gameplay || !earned) {
         text->text.clear();
         return;
     }
-    text->text = Describe(gameplay->customersServed, gameplay->perfectServes(),
-                          money->FormatEveryThirdPower(money->incomeThisDay(), "N0"));
+    text->text = Describe(gameplay->customersServed, gameplay->perfectServes(), *earned);
 }

@@ -1,9 +1,11 @@
 // The finished day's line on the day-complete panel: how many were served, how many perfectly, and
 // what the day earned.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Hook.h"
 #include "platform/Object.h"
 
 namespace platform {
@@ -17,6 +19,9 @@ class DaySummary : public platform::Component {
 public:
     platform::Ref<platform::Text> summaryText;
     std::string format = "{served} served, {perfect} perfect, {earned} earned";
+    /// The day's income, formatted as the money display shows it; nullopt (and unfilled) without a
+    /// money manager, which leaves the line empty. Filled by the scene wiring.
+    platform::Hook<std::optional<std::string>()> earnedToday;
 
     void OnEnable() override { Refresh(); }
     void Update() override { Refresh(); }

@@ -9,9 +9,11 @@
 
 #include "core/MonoSingleton.h"
 #include "core/SharedTypes.h"
+#include "platform/Hook.h"
 #include "platform/Ui.h"
 #include "ui/RecipeUI.h"
 
+class Ingredient;
 class Recipe;
 
 /// The two screen waypoints of the icons that fly from one machine to the shelf.
@@ -55,6 +57,9 @@ public:
     platform::Vector3 eavningCursorRotation{0};  // Euler degrees
     /// True while the pop-up card or the recipe book is open: cups cannot be grabbed meanwhile.
     bool popUpIsOn = false;
+    /// The shelf catalogue's ingredient of a type, for the recipe cards' rows (nullptr for none);
+    /// filled by the scene wiring.
+    platform::Hook<Ingredient*(IngredientType type)> ingredientOfType;
     std::vector<platform::Ref<RecipeUI>> recipeUIList;  // the recipe book's cards, reused
 
     /// What ends the day; empty calls GameManager::GameFinished. Tests put a recorder here.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "recipes/Ingredient.h"
-#include "ingredients/IngredientManager.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"
+#include "ui/MenuManager.h"
 #include "ui/TextFit.h"
 
 namespace {
@@ -104,7 +104,7 @@ void RecipeUI::Init(const Recipe& recipe, platform::GameObject* holder) {
     }
     std::vector<RecipeIngredientUI*> rows;
     for (IngredientType type : recipe.requiredIngredientTypes) {
-        Ingredient* ingredient = IngredientManager::instance()->GetIngredientByType(type);
+        Ingredient* ingredient = MenuManager::instance()->ingredientOfType(type);
         platform::GameObject* row = world.Instantiate(recipeIngredientTemplate, &container);
         if (auto* ui = row->GetComponent<RecipeIngredientUI>()) {
             ui->Init(ingredient);
