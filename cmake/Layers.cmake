@@ -76,6 +76,37 @@ function(brewline_layer_sees name out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# brewline_include_name(NAME OUT): the path an include names layer NAME by: "src/cups" -> "cups",
+# "src/platform/sdl" -> "platform/sdl", "scenes" -> "scenes".
+function(brewline_include_name name out)
+  brewline_layer_folder(${name} folder)
+  string(REGEX REPLACE "^src/" "" inc "${folder}")
+  set(${out} ${inc} PARENT_SCOPE)
+endfunction()
+
+# brewline_layer_of(PATH OUT): the layer that owns PATH (relative to the repository root, or a path
+# as an include names it when INCLUDE is given as third argument): the one with the longest folder
+# prefix, or "" when none does.
+function(brewline_layer_of path out)
+  brewline_layer_names(names)
+  set(best "")
+  set(best_len 0)
+  foreach(n IN LISTS names)
+    if(ARGC GREATER 2 AND ARGV2 STREQUAL "INCLUDE")
+      brewline_include_name(${n} prefix)
+    else()
+      brewline_layer_folder(${n} prefix)
+    endif()
+    string(LENGTH "${prefix}" len)
+    string(FIND "${path}" "${prefix}/" at)
+    if(at EQUAL 0 AND len GREATER best_len)
+      set(best ${n})
+      set(best_len ${len})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
 # Upward includes not yet replaced by hooks, as FILE|INCLUDE. The check lets these through and fails
 # on any other, and on an entry here that no longer matches an include, so the list only shrinks.
 set(BREWLINE_LAYER_PENDING
