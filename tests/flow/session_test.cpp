@@ -12,10 +12,12 @@
 #include "core/sdk/SocialSdk.h"
 #include "core/sdk/TXAnalytics.h"
 #include "platform/Camera.h"
+#include "support/flow_scenes.h"
 #include "support/support.h"
 
 using namespace platform;
 using testing_support::LogCapture;
+using testing_support::RegisterBothScenes;
 using testing_support::StepFrames;
 using testing_support::StepSeconds;
 using testing_support::TempDir;
@@ -30,15 +32,6 @@ std::vector<AnalyticsEvent> OfKind(const World& w, const std::string& kind) {
     for (auto& e : const_cast<World&>(w).analytics().captured())
         if (e.kind == kind) out.push_back(e);
     return out;
-}
-
-void RegisterBothScenes(World& world) {
-    world.RegisterScene(0, "Startup", [](World& w) { w.CreateObject("Session")->AddComponent<SessionManager>(); });
-    world.RegisterScene(1, "Play", [](World& w) {
-        w.CreateObject("GameManager")->AddComponent<GameManager>()->mainSceneId = 1;
-        w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
-        w.CreateObject("Main Camera")->AddComponent<Camera>()->isMainCamera = true;
-    });
 }
 
 }  // namespace

@@ -11,23 +11,16 @@
 #include "flow/SessionManager.h"
 #include "core/sdk/SocialSdk.h"
 #include "platform/Camera.h"
+#include "support/flow_scenes.h"
 #include "support/support.h"
 
 using namespace platform;
 using testing_support::LogCapture;
+using testing_support::RegisterBothScenes;
 using testing_support::StepSeconds;
 using testing_support::TempDir;
 
 namespace {
-
-void RegisterBothScenes(World& world) {
-    world.RegisterScene(0, "Startup", [](World& w) { w.CreateObject("Session")->AddComponent<SessionManager>(); });
-    world.RegisterScene(1, "Play", [](World& w) {
-        w.CreateObject("GameManager")->AddComponent<GameManager>()->mainSceneId = 1;
-        w.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
-        w.CreateObject("Main Camera")->AddComponent<Camera>()->isMainCamera = true;
-    });
-}
 
 // Sets (or clears, for nullptr) an environment variable for the scope of a test.
 struct EnvVar {
