@@ -20,42 +20,6 @@ set(BREWLINE_PROGRAM_LAYERS app tools bench)
 set(BREWLINE_TREES ${CMAKE_BINARY_DIR}/include_trees)
 file(REMOVE_RECURSE ${BREWLINE_TREES})  # made anew by every configure
 
-# brewline_layer_pending(NAME OUT [FILE]): the layers that NAME's pending upward includes
-# (BREWLINE_LAYER_PENDING) reach and that it does not see otherwise; with FILE, only FILE's.
-function(brewline_layer_pending name out)
-  brewline_layer_sees(${name} sees)
-  set(reached)
-  foreach(entry IN LISTS BREWLINE_LAYER_PENDING)
-    string(REPLACE "|" ";" pair "${entry}")
-    list(GET pair 0 file)
-    list(GET pair 1 inc)
-    if(ARGC GREATER 2 AND NOT file STREQUAL ARGV2)
-      continue()
-    endif()
-    brewline_layer_of("${file}" from)
-    brewline_layer_of("${inc}" to INCLUDE)
-    if(from STREQUAL name AND NOT to STREQUAL "" AND NOT to STREQUAL name AND NOT to IN_LIST sees)
-      list(APPEND reached ${to})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES reached)
-  set(${out} ${reached} PARENT_SCOPE)
-endfunction()
-
-# brewline_pending_files(NAME OUT): the files of layer NAME with a pending upward include.
-function(brewline_pending_files name out)
-  set(files)
-  foreach(entry IN LISTS BREWLINE_LAYER_PENDING)
-    string(REGEX REPLACE "\\|.*" "" file "${entry}")
-    brewline_layer_of("${file}" from)
-    if(from STREQUAL name)
-      list(APPEND files ${file})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES files)
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
-
 # Links DEST to the repository path SRC, or, when a hidden layer's folder lies inside SRC, makes DEST
 # a folder and links each entry of SRC but the hidden ones into it.
 function(_brewline_tree_link src dest inc hidden)
@@ -112,25 +76,9 @@ function(brewline_include_tree tree)
 endfunction()
 
 # brewline_layer_includes(TARGET LAYER): gives TARGET (privately) the include tree of LAYER: the
-# layer itself and the layers it sees. A source file of TARGET with a pending upward include gets a
-# tree of its own beside it, holding only the folders its pending includes name, so no other file
-# of the layer can include them; a pending header would need its includers to see them, so a header
-# entry widens the layer's tree instead.
+# layer itself and the layers it sees.
 function(brewline_layer_includes target name)
   brewline_layer_sees(${name} sees)
-  brewline_pending_files(${name} files)
-  set(wide)
-  foreach(file IN LISTS files)
-    brewline_layer_pending(${name} reached ${file})
-    if(NOT file MATCHES "\\.cpp$")
-      list(APPEND wide ${reached})
-    elseif(reached)
-      string(REPLACE "/" "_" tree "${file}")
-      brewline_include_tree(pending/${tree} ${reached})
-      set_property(SOURCE ${CMAKE_SOURCE_DIR}/${file} APPEND PROPERTY INCLUDE_DIRECTORIES
-                   ${BREWLINE_TREES}/pending/${tree})
-    endif()
-  endforeach()
-  brewline_include_tree(${name} ${name} ${sees} ${wide})
+  brewline_include_tree(${name} ${name} ${sees})
   target_include_directories(${target} PRIVATE ${BREWLINE_TREES}/${name})
 endfunction()

@@ -106,10 +106,3 @@ function(brewline_layer_of path out)
   endforeach()
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
-
-# Upward includes not yet replaced by hooks, as FILE|INCLUDE. The check lets these through and fails
-# on any other, and on an entry here that no longer matches an include, so the list only shrinks.
-set(BREWLINE_LAYER_PENDING
-  "src/cups/MilkCupController.cpp|machines/ProductFlight.h"
-  "src/machines/ProductFlight.cpp|ingredients/IngredientManager.h"
-  "src/machines/ProductFlight.cpp|ingredients/IngredientUIHandler.h")

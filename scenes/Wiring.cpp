@@ -11,11 +11,14 @@
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
 #include "ingredients/IngredientManager.h"
+#include "ingredients/ProductFlight.h"
+#include "machines/Machine.h"
 #include "ui/DaySummary.h"
 #include "ui/MenuManager.h"
 
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
+#include "cups/MilkCupController.h"
 #include "customers/CustomerManager.h"
 #include "effects/EffectsManager.h"
 #include "recipes/CustomerOrder.h"
@@ -31,6 +34,15 @@ void WireCups(CupControllerManager& cups) {
         [](EffectType type, platform::Vector3 atPos, platform::Vector3 rot, const Ingredient& ingredient) {
             if (EffectsManager* effects = EffectsManager::Instance()) effects->RequestEffect(type, atPos, rot, &ingredient);
         });
+}
+
+/// Every machine's and the milk jug's product flies to its shelf button.
+void WireProducts(platform::World& world) {
+    const auto fly = [](const Ingredient& ingredient, MachineType machineType, platform::Vector3 worldStart) {
+        product_flight::FlyProduct(&ingredient, machineType, worldStart);
+    };
+    for (Machine* machine : world.FindObjectsOfType<Machine>(true)) machine->productReady.Fill(fly);
+    for (MilkCupController* jug : world.FindObjectsOfType<MilkCupController>(true)) jug->productReady.Fill(fly);
 }
 
 /// The scene's objects that answer the flow's calls; an absent one is an empty handle.
@@ -136,6 +148,7 @@ void WireInterface(platform::World& world, const Callees& c) {
 
 void WireScene(platform::World& world) {
     for (CupControllerManager* cups : world.FindObjectsOfType<CupControllerManager>(true)) WireCups(*cups);
+    WireProducts(world);
     const Callees callees(world);
     for (GameManager* game : world.FindObjectsOfType<GameManager>(true)) WireGame(*game, callees);
     for (GameplayManager* gameplay : world.FindObjectsOfType<GameplayManager>(true)) WireGameplay(*gameplay, callees);

@@ -12,6 +12,9 @@ class MonoSingleton : public platform::Component {
 public:
     /// The registered instance, found or created (with a warning) on demand.
     static T* instance();
+    /// The instance when the current world has one, else nullptr: for callers that do without the
+    /// manager in a scene that lacks it (none is created).
+    static T* Existing();
     static bool isTemporaryInstance() { return isTemporaryInstance_; }
 
     /// One-time initialisation; managers that override it set persistOnSceneLoad, then call this.
@@ -61,6 +64,13 @@ T* MonoSingleton<T>::instance() {
         m_Instance->Init();
     }
     return m_Instance.Get();
+}
+
+template <class T>
+T* MonoSingleton<T>::Existing() {
+    if (!platform::World::Exists()) return nullptr;
+    if (!m_Instance && !platform::World::Current().template FindObjectOfType<T>()) return nullptr;
+    return instance();
 }
 
 template <class T>

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "recipes/Ingredient.h"
-#include "machines/ProductFlight.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "tween/CoroutineUtils.h"
@@ -100,7 +99,7 @@ Task MilkCupController::MilkFillingHeating_Anim(Ref<Ingredient> ingredient) {
     // 10. and 11. the product
     co_await WaitForSeconds(0.2f);
     const Vector3 from = milkCup ? milkCup->transform().position() : transform().position();
-    product_flight::FlyProduct(ingredient.Get(), MachineType::CoffeeMachine, from, MachineType::CoffeeMachine);
+    if (const Ingredient* warmed = ingredient.Get()) productReady(*warmed, MachineType::CoffeeMachine, from);
     co_await WaitForSeconds(0.2f);
     // 12. empty
     if (SkinnedMeshRenderer* milk = milkSkinnedMesh.Get()) {

@@ -3,6 +3,8 @@
 // shelf. One batch at a time; the jug takes liquids only.
 #pragma once
 #include "cups/InteractableController.h"
+#include "core/SharedTypes.h"
+#include "platform/Hook.h"
 #include "platform/Render.h"
 #include "platform/Task.h"
 
@@ -27,6 +29,10 @@ public:
     platform::Vector3 tempChronographStartRot{0}, tempChronographEndRot{0};  // Euler degrees, local
     platform::Ref<platform::GameObject> rippleEffect, gasEffect;
     platform::Vector3 rippleEffectStartPos{0}, rippleEffectEndPos{0};  // local
+    /// The warm product is ready: what `ingredient` becomes in a machine of `machineType` (the coffee
+    /// machine's interactions), to be flown to the shelf from `worldStart`.
+    platform::Hook<void(const Ingredient& ingredient, MachineType machineType, platform::Vector3 worldStart)>
+        productReady;
 
     MilkCupController() { interactableType = InteractableType::MilkCupController; }
 

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cassert>
 
+#include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
 #include "core/TextResources.h"
 #include "cups/CupController.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
-#include "customers/CustomerLinks.h"
 #include "customers/CustomerManager.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
+#include "ui/MenuManager.h"
 
 using platform::Vector3;
 
@@ -118,7 +119,7 @@ void CustomerController::OnWaitingForOrder() {
     recipe->SetReciepTutorialFinished(true);
     recipe->isUnlocked = true;
     RecipeManager::instance()->UpdateRecipeInfo(*recipe);
-    customer_links::links().showUnlockedRecipePopUp(*recipe);
+    MenuManager::instance()->ShowUnlockedRecipePopUp(*recipe);
     LogCustomEvent(TextResources::EVENT_ID_RECIPE_UNLOCKED, static_cast<float>(recipe->recipeID));
 }
 
@@ -228,7 +229,8 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
     if (platform::Text* name = recipeName.Get()) name->gameObject().SetActive(false);
 
     platform::GameObject* payoutObject = payout.Get() ? payout.Get() : &gameObject();
-    customer_links::links().customerServed(payoutObject->transform(), verdict.percentage, *recipe);
+    servedVerdict = verdict;
+    GameplayManager::instance()->CustomerServed(payoutObject->transform(), verdict.percentage, *recipe);
     CustomerManager::instance()->RemoveCustomerOrder(customerOrder);
 }
 
@@ -243,6 +245,7 @@ void CustomerController::WalkOut() {
     if (CupController* cup = currentCupController.Get()) cup->ReleseCupToPool();
     currentCupController.Reset();
     hasBeenServed = false;
+    servedVerdict = {};
     currentState = CustomerState::MovingToOrderingSpot;
     gameObject().SetActive(false);  // back to the pool
 }

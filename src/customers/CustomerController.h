@@ -47,6 +47,7 @@ public:
     platform::Ref<Recipe> orderingRecipe;
     std::shared_ptr<CustomerOrder> customerOrder;
     bool hasBeenServed = false;  // a cup was accepted during this visit
+    ServeVerdict servedVerdict;  // the judgement of the cup taken on this visit
     platform::Ref<CupController> currentCupController;
     platform::Vector3 lastPosition{0};  // this visit's exit point
     std::vector<platform::Ref<Character>> characters;

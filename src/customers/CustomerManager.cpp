@@ -5,8 +5,8 @@
 
 #include "flow/GameplayManager.h"
 #include "cups/CupController.h"
+#include "cups/CupControllerManager.h"
 #include "customers/CustomerController.h"
-#include "customers/CustomerLinks.h"
 #include "customers/PurchaseSign.h"
 #include "recipes/RecipeManager.h"
 #include "tween/CoroutineUtils.h"
@@ -30,7 +30,7 @@ void CustomerManager::OnStart() {
         [self] {
             if (!self) return;
             self->SpawnCustomer();
-            customer_links::links().tryToSpawnRandomCup();
+            CupControllerManager::instance()->TryToSpawnRandomCup();
         },
         1.0f);
 }

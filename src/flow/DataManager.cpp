@@ -53,10 +53,7 @@ save::LoadReport LoadFromMemory() {
 }
 
 // The scene's recipe catalogue, or nullptr in a scene without one (no temporary catalogue is made).
-RecipeManager* SceneRecipes() {
-    if (!platform::World::Current().FindObjectOfType<RecipeManager>()) return nullptr;
-    return RecipeManager::instance();
-}
+RecipeManager* SceneRecipes() { return RecipeManager::Existing(); }
 
 // True when a name is at `file`, whatever it is (a dangling link included).
 bool NameExists(const std::filesystem::path& file) {

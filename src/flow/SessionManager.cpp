@@ -23,12 +23,6 @@ float FitFieldOfView(int screenWidth, int screenHeight, float base, float min, f
     return std::clamp(base * (0.5625f / aspect), min, max);
 }
 
-SessionManager* SessionManager::Existing() {
-    if (!platform::World::Exists()) return nullptr;
-    if (!platform::World::Current().FindObjectOfType<SessionManager>()) return nullptr;
-    return instance();
-}
-
 void SessionManager::Start() {
     auto& world = platform::World::Current();
     SocialSdk::Init(SocialSdk::ResolveCredentials(world.settings()), "en_US");

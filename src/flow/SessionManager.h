@@ -31,9 +31,6 @@ public:
 
     bool isSameSession() const { return isSameSession_; }
 
-    /// The session manager of this run, or nullptr when there is none. Unlike instance(), never
-    /// creates a temporary one (a temporary session manager would run the start-up again).
-    static SessionManager* Existing();
 
     /// First frame: SDK initialisation, then the scene transition on this object's own runner.
     void Start() override;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "machines/ProductFlight.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -81,7 +80,8 @@ Task BlenderMachine::BlendRoutine(Ref<BlenderMachine> selfRef) {
     }
     const Vector3 from = self->movingSpriteSpawnTransform ? self->movingSpriteSpawnTransform->transform().position()
                                                           : self->transform().position();
-    product_flight::FlyProduct(self->currentIngredient.Get(), MachineType::Blender, from, MachineType::Blender);
+    if (const Ingredient* ingredient = self->currentIngredient.Get())
+        self->productReady(*ingredient, MachineType::Blender, from);
     if (GameObject* lid = self->blanderLid.Get()) lid->SetActive(false);
     self->didBlend = false;
     self->isBlending = false;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "machines/ProductFlight.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "tween/CoroutineUtils.h"
@@ -132,8 +131,8 @@ Task CoffeeMachine::EndRoutine(Ref<CoffeeMachine> selfRef) {
         CoroutineUtils::instance()->RotateTransformToTargetRotation(
             handle->transform(), Euler(self->coffeeHandlerMakeCoffeRot), self->coffeeHandlerDuration, true);
     const Vector3 from = self->coffeeCup ? self->coffeeCup->transform().position() : self->transform().position();
-    product_flight::FlyProduct(self->currentIngredient.Get(), MachineType::CoffeeMachine, from,
-                               MachineType::CoffeeMachine);
+    if (const Ingredient* ingredient = self->currentIngredient.Get())
+        self->productReady(*ingredient, MachineType::CoffeeMachine, from);
     Show(self->gasEffect, false);
     Show(self->rippleEffect, false);
     co_await WaitForSeconds(0.1f);

@@ -8,6 +8,7 @@
 #include "recipes/Ingredient.h"
 #include "machines/MachineButton.h"
 #include "platform/GameObject.h"
+#include "platform/Hook.h"
 #include "platform/Render.h"
 #include "platform/Task.h"
 
@@ -38,6 +39,10 @@ public:
     platform::Vector3 enabledPosition{0}, disabledPosition{0};  // local
     float buttonTransitionDuration = 0.2f;
     platform::Ref<MachineButton> currentButton;  // the button last pressed on this machine
+    /// A product is ready: what `ingredient` becomes in a machine of `machineType`, to be flown to the
+    /// shelf from `worldStart`.
+    platform::Hook<void(const Ingredient& ingredient, MachineType machineType, platform::Vector3 worldStart)>
+        productReady;
 
     void Start() override { MachineStart(); }
 

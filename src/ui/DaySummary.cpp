@@ -24,8 +24,7 @@ std::string DaySummary::Describe(int served, int perfect, const std::string& ear
 void DaySummary::Refresh() {
     platform::Text* text = summaryText.Get();
     if (!text) return;
-    platform::World& world = gameObject().world();
-    const GameplayManager* gameplay = world.FindObjectOfType<GameplayManager>();
+    const GameplayManager* gameplay = GameplayManager::Existing();
     const std::optional<std::string> earned = earnedToday();
     if (!gameplay || !earned) {
         text->text.clear();

@@ -13,13 +13,13 @@ constexpr float kLineSpacing = 1.3f;  // line height in font sizes
 }  // namespace
 
 void SaveNotice::Start() {
-    data_ = gameObject().world().FindObjectOfType<DataManager>();
+    data_ = DataManager::Existing();
     Refresh();
 }
 
 void SaveNotice::OnEnable() {
     // The panel shows again after the scene was built: the data manager is there by now.
-    if (!data_) data_ = gameObject().world().FindObjectOfType<DataManager>();
+    if (!data_) data_ = DataManager::Existing();
 }
 
 std::string SaveNotice::Notice() const {

@@ -138,7 +138,7 @@ TEST_F(VisitTest, AServedCustomerPaysFromTheHolderAndLeavesWithTheCup) {
     EXPECT_EQ(c.currentState, CustomerState::MovingToTakeOrderSpot);
     Seconds(0.6);  // one spot on, then the serve's two pauses
     ASSERT_EQ(served.size(), 1u);
-    EXPECT_EQ(served[0].payoutObject, "Serving Holder");
+    EXPECT_EQ(served[0], holder->transform().position()) << "paid from the holder";
     EXPECT_FALSE(holder->isOccupied);
     EXPECT_EQ(cup->currCupHolder.Get(), nullptr);
     EXPECT_EQ(cup->transform().parent(), &c.CurrentCharacter()->characterCupHolder->transform());
@@ -183,7 +183,7 @@ TEST_F(VisitTest, ARecipeIsIntroducedByItsFirstCustomerOnly) {
     EXPECT_EQ(Customer(0)->iconeImage->sprite, "recipe_Latte");
     EXPECT_EQ(Customer(0)->recipeName->text, "Latte");
     Frames(30);
-    EXPECT_EQ(popUps, std::vector<int>{7});
+    EXPECT_EQ(RecipeCardShown(), "Latte");
     EXPECT_TRUE(latte->isUnlocked);
     EXPECT_TRUE(latte->ReciepTutorialFinished());
     double value = 0;
@@ -191,13 +191,14 @@ TEST_F(VisitTest, ARecipeIsIntroducedByItsFirstCustomerOnly) {
     EXPECT_EQ(value, 7);
 
     // The first customer is served and leaves; the next one with the same order is not an introduction.
+    menu->DisableUnlockedRecipePopUp();
     CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
     Seconds(2);
     manager->SpawnCustomer();
     Seconds(4);
     ASSERT_EQ(Customer(1)->currentState, CustomerState::WaitingForOrder);
     Frames(30);
-    EXPECT_EQ(popUps.size(), 1u);
+    EXPECT_EQ(RecipeCardShown(), "");
     EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_RECIPE_UNLOCKED), 1);
 }
 
@@ -225,9 +226,9 @@ TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
     CupOnServingHolder(c.cup);
     Seconds(4);
     ASSERT_EQ(served.size(), 1u);
-    EXPECT_FLOAT_EQ(served[0].percentage, c.percentage);
-    EXPECT_EQ(served[0].recipeID, c.recipeID);
     CustomerController& customer = *Customer(0);
+    EXPECT_FLOAT_EQ(customer.servedVerdict.percentage, c.percentage);
+    EXPECT_EQ(customer.orderingRecipe->recipeID, c.recipeID);
     EXPECT_EQ(customer.iconeImage->sprite, c.bubble);
     EXPECT_TRUE(customer.iconeHolder->activeSelf());
     EXPECT_FALSE(customer.recipeName->gameObject().activeSelf());

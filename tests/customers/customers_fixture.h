@@ -12,14 +12,16 @@
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
+#include "cups/CupTemplates.h"
 #include "customers/CustomerBuilders.h"
 #include "customers/CustomerController.h"
-#include "customers/CustomerLinks.h"
 #include "customers/CustomerManager.h"
 #include "recipes/Ingredient.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
 #include "scenes/Wiring.h"
+#include "ui/MenuManager.h"
+#include "ui/RecipeUI.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 
@@ -27,22 +29,16 @@ namespace customers_test {
 
 constexpr float kDt = 1.f / 60.f;
 
-/// What a customer reported as served.
-struct Served {
-    float percentage = 0;
-    int recipeID = 0;
-    std::string payoutObject;
-};
-
 class CustomersTest : public ::testing::Test {
 protected:
     platform::World world{11};
     RecipeManager* recipes = nullptr;
     GameplayManager* gameplay = nullptr;
     CustomerManager* manager = nullptr;
-    std::vector<Served> served;
-    std::vector<int> popUps;      // recipe ids, in order
-    int spareCupRequests = 0;
+    CupControllerManager* cups = nullptr;
+    MenuManager* menu = nullptr;
+    CupHolder* spareCupHolder = nullptr;    // where the cup supply puts a spare cup
+    std::vector<platform::Vector3> served;  // where each serve's pay came from, in order
     std::deque<Ingredient> ingredientCatalogue;
 
     void SetUp() override {
@@ -50,14 +46,32 @@ protected:
         gameplay = world.CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         world.CreateObject("CoroutineUtils")->AddComponent<CoroutineUtils>();
         // The cup supply, wired as in the game: a serving holder's offer reaches the customers.
-        world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
+        cups = world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
         WireScene(world);
-        auto& links = customer_links::links();
-        links.customerServed = [this](platform::Transform& at, float p, const Recipe& r) {
-            served.push_back({p, r.recipeID, at.gameObject().name});
-        };
-        links.showUnlockedRecipePopUp = [this](Recipe& r) { popUps.push_back(r.recipeID); };
-        links.tryToSpawnRandomCup = [this] { ++spareCupRequests; };
+        // The pay of a serve, recorded where the game would throw money decks.
+        gameplay->payOut.Fill([this](platform::Vector3 at, int, float) { served.push_back(at); });
+        // The menus, with just the card that introduces a recipe.
+        menu = world.CreateObject("MenuManager")->AddComponent<MenuManager>();
+        platform::GameObject* card = world.CreateObject("Recipe Card");
+        card->SetActive(false);
+        menu->popUpRecipeUIHolder = *card;
+        menu->popUpRecipeUI = *card->AddComponent<RecipeUI>();
+        menu->popUpRecipeUI->recipeNameText = *world.CreateObject("Card Name")->AddComponent<platform::Text>();
+        // The cup supply, with one medium cup model and the holder a spare cup goes to.
+        CupDesign medium;
+        medium.cupType = CupType::MediumCup;
+        cups->cupModels.push_back(CupModel{CupType::MediumCup, MakeCupTemplate(medium), {}});
+        HolderDesign spare;
+        spare.name = "Spawn Holder";
+        spare.cupHolderType = CupHolderType::SavingHolder;
+        spare.position = {-3, 1, -1};
+        spareCupHolder = MakeCupHolder(world, spare);
+        cups->spawnCupHolder = *spareCupHolder;
+    }
+
+    /// The recipe on the card that introduces a recipe, "" while the card is hidden.
+    std::string RecipeCardShown() const {
+        return menu->popUpRecipeUIHolder->activeSelf() ? menu->popUpRecipeUI->recipeNameText->text : "";
     }
 
     /// Entry 0 is never ordered; with two entries every order is for entry 1.

@@ -37,7 +37,7 @@ TEST_F(CustomersTest, ADayBringsExactlyItsCustomersAndTheDoorShutsAtTheNextAttem
     EXPECT_EQ(manager->totalSpawnedCustomersCount, 0);
     Seconds(0.2);
     EXPECT_EQ(manager->totalSpawnedCustomersCount, 1);
-    EXPECT_EQ(spareCupRequests, 1) << "the first customer comes with the first cup";
+    EXPECT_TRUE(spareCupHolder->isOccupied) << "the first customer comes with the first cup";
     Seconds(13.3);  // t = 14.5: the third came at 10 s
     EXPECT_EQ(manager->totalSpawnedCustomersCount, 3);
     EXPECT_FALSE(manager->gameFinished);

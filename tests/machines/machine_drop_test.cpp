@@ -5,6 +5,7 @@
 #include "cups/MilkCupController.h"
 #include "machines/CoffeeMachine.h"
 #include "machines/MachineBuilders.h"
+#include "scenes/Wiring.h"
 #include "support/shelf_scene.h"
 #include "tween/CoroutineUtils.h"
 
@@ -36,6 +37,7 @@ struct MachineCorner : ShelfScene {
         MilkJugDesign jugDesign;
         jugDesign.position = kJugAt;
         jug = MakeMilkJug(world, jugDesign);
+        WireScene(world);  // the jug's product reaches the shelf as in the game
         Step();
     }
 

@@ -1,6 +1,6 @@
 // A small machines corner for the tests: a camera, the tween service, an ingredient catalogue with
 // the machines' inputs and products, the coffee machine, the blender and the milk jug built by the
-// game's own builders, and a recorder in place of the product flight to the shelf.
+// game's own builders, and a recorder on the products they announce.
 #pragma once
 #include <vector>
 
@@ -9,7 +9,6 @@
 #include "machines/BlenderMachine.h"
 #include "machines/CoffeeMachine.h"
 #include "machines/MachineBuilders.h"
-#include "machines/ProductFlight.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -76,9 +75,16 @@ struct MachinesCorner {
         floor->SetLayer(31);
         floor->AddComponent<platform::BoxCollider>()->size = {20, 0.1f, 20};
 
-        product_flight::flight() = [this](IngredientType product, platform::Vector3 from, MachineType machine) {
-            flights.push_back({product, from, machine, world.time()});
+        // Each announced product, as the shelf would receive it: what the catalogue says the
+        // machine makes of the ingredient.
+        const auto record = [this](const Ingredient& ingredient, MachineType machine, platform::Vector3 from) {
+            bool didFind = false;
+            const IngredientType product = ingredients->GetIngredientTypeResult(&ingredient, machine, didFind);
+            if (didFind) flights.push_back({product, from, machine, world.time()});
         };
+        coffee->productReady.Fill(record);
+        blender->productReady.Fill(record);
+        jug->productReady.Fill(record);
         world.Step(kDt);  // first frames
     }
 
