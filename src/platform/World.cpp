@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/AudioSettings.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 
@@ -22,12 +23,14 @@ const std::string kNoScene;
 void World::AddRunResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
 World::World(uint64_t seed, std::string dataFolder)
-    : random_(seed),
+    : seed_(seed),
+      random_(seed),
       dataFolder_(std::move(dataFolder)),
       settings_(dataFolder_.empty() ? Settings() : Settings(dataFolder_ + "/" + kSettingsFileName)),
       analytics_(dataFolder_.empty() ? std::string() : dataFolder_ + "/" + kAnalyticsFileName) {
     assert(current_ == nullptr && "only one World at a time");
     current_ = this;
+    RepairVolumes(settings_);
     for (auto& hook : ResetHooks()) hook();
 }
 
@@ -423,12 +426,14 @@ void World::Pause(bool paused) {
     ForEachLiveComponent([&](Component* c) {
         if (c->owner_->activeInHierarchy()) c->OnApplicationPause(paused);
     });
+    for (WorldSystem* s : systemOrder_) s->OnApplicationPause(paused);
 }
 
 void World::Focus(bool focused) {
     ForEachLiveComponent([&](Component* c) {
         if (c->owner_->activeInHierarchy()) c->OnApplicationFocus(focused);
     });
+    for (WorldSystem* s : systemOrder_) s->OnApplicationFocus(focused);
 }
 
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
     virtual void OnLateFrame(float /*dt*/) {}
     /// Just before a component is destroyed.
     virtual void OnComponentDestroyed(Component& /*c*/) {}
+    /// After the components hear of a pause or a change of focus.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 /// A named builder of an object tree, instantiated to make copies.
@@ -90,6 +93,8 @@ public:
     void Step(float dt);
 
     Random& random() { return random_; }
+    /// The run's seed (cosmetic streams, such as the sounds' variation, are derived from it).
+    uint64_t seed() const { return seed_; }
     TaskRunner& scheduler() { return scheduler_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
@@ -248,6 +253,7 @@ private:
     int64_t frameCount_ = 0;
     double fixedAccumulator_ = 0;
     bool inFixedStep_ = false;
+    uint64_t seed_;
     Random random_;
     TaskRunner scheduler_;
     Input input_;
