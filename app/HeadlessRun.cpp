@@ -17,6 +17,7 @@
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
@@ -111,6 +112,17 @@ int RunHeadless(const Options& options) {
         }
     }
 
+    // Headless runs mix nothing unless asked to write what would have played.
+    std::unique_ptr<platform::WavFileOutput> wav;
+    if (!options.audioOut.empty()) {
+        std::string audioError;
+        wav = std::make_unique<platform::WavFileOutput>(options.audioOut, audioError);
+        if (!audioError.empty()) {
+            std::cerr << "brewline: " << audioError << "\n";
+            platform::Log::SetSink({});
+            return 1;
+        }
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -118,6 +130,9 @@ int RunHeadless(const Options& options) {
     {
         platform::World world(inputs.seed(), dataFolder);
         worldForLog = &world;
+        platform::Audio& audio = platform::Audio::instance();
+        audio.SetMuted(options.mute);
+        if (wav) audio.SetOutput(std::move(wav));
         RegisterGameScenes(world, DefaultScenesDir());
         platform::Log::Debug("Data folder: " + dataFolder);
         world.LoadScene(0);  // the start-up scene; it loads the play scene (1)
@@ -149,6 +164,10 @@ int RunHeadless(const Options& options) {
         // written by the quit all hold the same balance.
         if (MoneyBunchManager* decks = world.FindObjectOfType<MoneyBunchManager>()) decks->CreditPendingRewards();
         world.Quit();
+        if (const std::string audioError = audio.SetOutput(nullptr); !audioError.empty()) {
+            std::cerr << "brewline: " << audioError << "\n";
+            exitCode = 1;
+        }
         std::string recordError;
         if (!inputs.Finish(world, recordError)) {
             std::cerr << "brewline: " << recordError << "\n";

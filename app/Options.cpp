@@ -49,6 +49,8 @@ std::string HelpText() {
            "  --dump-save FILE       print the save file FILE as JSON and exit\n"
            "  --record FILE          write every pointer event of the run to FILE\n"
            "  --replay FILE          feed the pointer events recorded in FILE back into the run\n"
+           "  --mute                 play no sound (the volumes in the settings stay as they are)\n"
+           "  --audio-out FILE       headless: write what the game would have played to FILE (16-bit stereo WAV)\n"
            "  --help                 print this help and exit\n";
 }
 
@@ -122,6 +124,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.record)) return r;
         } else if (flag == "--replay") {
             if (!value(o.replay)) return r;
+        } else if (flag == "--mute") {
+            o.mute = true;
+        } else if (flag == "--audio-out") {
+            if (!value(o.audioOut)) return r;
         } else {
             r.error = "unknown flag \"" + flag + "\" (see --help)";
             return r;
@@ -133,6 +139,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.seconds && !o.headless) {
         r.error = "--seconds only goes with --headless";
+        return r;
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        r.error = "--audio-out only goes with --headless (the window plays its sound on the audio device)";
         return r;
     }
     if (!o.record.empty() && !o.replay.empty()) {

@@ -26,6 +26,8 @@ struct Options {
     std::string size;
     std::string record;
     std::string replay;
+    bool mute = false;
+    std::string audioOut;  // headless: write what the mixer plays to this WAV file
 };
 
 struct ParseResult {

@@ -7,17 +7,37 @@
 #include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
 #include "flow/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 #include "scenes/PlayScene.h"
 
 #ifdef BREWLINE_HAS_WINDOW
 #include "platform/sdl/WindowLoop.h"
 #endif
+#ifdef BREWLINE_HAS_AUDIO_DEVICE
+#include "platform/openal/OpenAlOutput.h"
+#endif
 
 namespace brewline {
 
 namespace {
 constexpr int kDefaultScreenshotFrames = 60;  // one second: the play scene is up after half of it
+
+[[maybe_unused]] void OpenAudioDevice(platform::Audio& audio) {
+#ifdef BREWLINE_HAS_AUDIO_DEVICE
+    std::string error;
+    if (auto device = platform::openal::OpenAlOutput::Open(error)) {
+        platform::Log::Debug("Audio: playing on " + device->Describe());
+        audio.SetOutput(std::move(device));
+        return;
+    }
+    platform::Log::Warning("Audio: " + error + "; the game plays on silently");
+#else
+    (void)audio;
+    platform::Log::Warning("Audio: this build has no audio device output; the game plays on silently");
+#endif
+}
 }
 
 bool HasWindow() {
@@ -41,6 +61,10 @@ int RunWindowedGame(const Options& options) {
         return inputs.replayDamaged() ? 2 : 1;
     }
     platform::World world(inputs.seed(), dataFolder);
+    platform::Audio& audio = platform::Audio::instance();
+    audio.SetMuted(options.mute);
+    // A screenshot is a picture: it opens no audio device. Without a device the game plays silently.
+    if (options.screenshot.empty()) OpenAudioDevice(audio);
     RegisterGameScenes(world, DefaultScenesDir());
     world.LoadScene(0);
 

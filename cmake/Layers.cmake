@@ -6,6 +6,7 @@ set(BREWLINE_LAYERS
   nrbf=src/nrbf
   platform=src/platform
   platform_sdl=src/platform/sdl
+  platform_openal=src/platform/openal
   core=src/core
   tween=src/tween
   recipes=src/recipes
@@ -25,11 +26,14 @@ set(BREWLINE_LAYERS
   tools=tools
   bench=bench)
 
-# Layers that see less than everything below them: the codec and the engine stand alone, the window
-# backend sees the engine only, and only the executables and tools see the window backend.
+# Layers that see less than everything below them: the codec and the engine stand alone, the device
+# backends (the window, the audio device) see the engine only, and only the executables and tools
+# see the backends.
 set(BREWLINE_LAYER_SEES_nrbf "")
 set(BREWLINE_LAYER_SEES_platform "")
 set(BREWLINE_LAYER_SEES_platform_sdl platform)
+set(BREWLINE_LAYER_SEES_platform_openal platform)
+set(BREWLINE_BACKEND_LAYERS platform_sdl platform_openal)
 set(BREWLINE_WINDOW_USERS app tools bench)
 
 # brewline_layer_folder(NAME OUT): the folder of layer NAME, relative to the repository root.
@@ -68,7 +72,7 @@ function(brewline_layer_sees name out)
     if(n STREQUAL name)
       break()
     endif()
-    if(n STREQUAL "platform_sdl" AND NOT name IN_LIST BREWLINE_WINDOW_USERS)
+    if(n IN_LIST BREWLINE_BACKEND_LAYERS AND NOT name IN_LIST BREWLINE_WINDOW_USERS)
       continue()
     endif()
     list(APPEND seen ${n})

@@ -6,6 +6,7 @@
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
+#include "platform/Audio.h"
 #include "recipes/Ingredient.h"
 #include "platform/Log.h"
 #include "tween/CoroutineUtils.h"
@@ -150,6 +151,7 @@ void CupController::AddLiquidIngredient(Ingredient& ingredient, float animationD
     }
 
     isBeingFilled = true;
+    platform::Audio::instance().Hold(platform::Cue::Pour, transform().position(), animationDuration);
     ingredients.emplace_back(&ingredient);
     ingredient.ChangeIngredientAmount(1, false);
 

@@ -5,6 +5,7 @@
 
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -97,6 +98,7 @@ void CupGrabController::HandleMouseUp() {
     }
     if (target && target->TryToPlaceCup(*cup)) {
         cup->transform().SetPosition(target->transform().position());
+        platform::Audio::instance().Play(platform::Cue::CupSet, target->transform().position());
         currentlyHeldCup.Reset();
         return;
     }

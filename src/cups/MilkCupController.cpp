@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Audio.h"
 #include "recipes/Ingredient.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -56,6 +57,7 @@ Task MilkCupController::MilkFillingHeating_Anim(Ref<Ingredient> ingredient) {
         co_await WaitFor(Tweens().RotateTransformToTargetRotation(carton->transform(), Euler(milkPouringRotation), P, true));
     }
     // 2. pour
+    platform::Audio::instance().Hold(platform::Cue::Pour, transform().position(), F);
     Show(milkDrop, true);
     Show(rippleEffect, true);
     if (GameObject* ripple = rippleEffect.Get()) ripple->transform().SetLocalPosition(rippleEffectStartPos);
@@ -89,6 +91,7 @@ Task MilkCupController::MilkFillingHeating_Anim(Ref<Ingredient> ingredient) {
         Tweens().RotateTransformToTargetRotation(needle->transform(), Euler(tempChronographEndRot), h, true);
     co_await WaitForSeconds(h * 0.5f);
     Show(gasEffect, true);
+    platform::Audio::instance().Hold(platform::Cue::Steam, transform().position(), h * 1.5f);
     co_await WaitForSeconds(h * 0.5f);
     co_await WaitForSeconds(h);
     // 9. back

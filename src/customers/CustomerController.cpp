@@ -11,6 +11,7 @@
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
 #include "customers/CustomerManager.h"
+#include "platform/Audio.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
 #include "ui/MenuManager.h"
@@ -18,6 +19,15 @@
 using platform::Vector3;
 
 namespace {
+
+platform::Cue MoodCue(CustomerMood mood) {
+    switch (mood) {
+        case CustomerMood::Happy: return platform::Cue::ServeHappy;
+        case CustomerMood::Sad: return platform::Cue::ServeSad;
+        case CustomerMood::Angry: return platform::Cue::ServeAngry;
+        default: return platform::Cue::ServeNeutral;
+    }
+}
 // A customer is on a spot (or its exit point) once it is this close.
 constexpr float kArrivalDistance = 0.1f;
 // The two pauses of the serve: judging the cup, then taking it.
@@ -225,6 +235,8 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
         case CustomerMood::Angry: ShowPicture(angryIcone); break;
         case CustomerMood::Normal: ShowPicture(normalIcone); break;
     }
+    // A cup that matches the order without completing a recipe keeps the recipe's picture: it sounds neutral.
+    platform::Audio::instance().Play(MoodCue(verdict.mood), transform().position());
     if (iconeHolder) iconeHolder->SetActive(true);
     if (platform::Text* name = recipeName.Get()) name->gameObject().SetActive(false);
 

@@ -9,6 +9,7 @@
 #include "customers/CustomerManager.h"
 #include "economy/MoneyManager.h"
 #include "effects/EffectsManager.h"
+#include "platform/Audio.h"
 
 std::string PurchaseSign::PriceText(float price) {
     // Fixed notation: the shortest form would write 100000 as "1e+05".
@@ -26,7 +27,11 @@ void PurchaseSign::Init(float price) {
 void PurchaseSign::HanldeInterection() {
     if (routeID == -1) return;
     MoneyManager* money = MoneyManager::instance();
-    if (!money->HasBalance(itemCost)) return;
+    if (!money->HasBalance(itemCost)) {
+        platform::Audio::instance().Play(platform::Cue::NotEnoughMoney, transform().position());
+        return;
+    }
+    platform::Audio::instance().Play(platform::Cue::LineBought, transform().position());
     if (EffectsManager* effects = EffectsManager::Instance())
         effects->RequestEffect(EffectType::QueueLineUnlocked, transform().position() + platform::Vector3(0, 1, 0),
                                platform::Vector3(0));

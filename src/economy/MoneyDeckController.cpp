@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "economy/MoneyManager.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -61,6 +62,7 @@ platform::Task MoneyDeckController::AnimateDeck(float moneyValue) {
 void MoneyDeckController::Arrive(float moneyValue) {
     if (!carrying_) return;
     carrying_ = false;
+    platform::Audio::instance().PlayFlat(platform::Cue::Coin);
     MoneyManager::instance()->AddMoney(moneyValue, true);
     gameObject().SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
 #include "core/TextResources.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 
 void GameManager::Init() {
@@ -31,6 +32,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    platform::Audio::instance().StartMusic();  // once a run: the next day keeps the loop going
     platform::Log::Debug("Menu panel requested");
     TogglePanel(PanelType::Menu, true);
     auto& settings = platform::World::Current().settings();
@@ -67,6 +69,7 @@ void GameManager::GameOver() {
 void GameManager::GameFinished() {
     if (gameState != GameState::Started) return;
     gameState = GameState::GameFinished;
+    platform::Audio::instance().PlayFlat(platform::Cue::DayFinished);
     GameplayManager* gameplay = GameplayManager::instance();
     gameplay->DayFinished();
     platform::Log::Debug("Day finished (level " + std::to_string(currentLevel) + ", " +

@@ -8,6 +8,7 @@
 #include "flow/DataManager.h"
 #include "core/TextResources.h"
 #include "core/sdk/TXAnalytics.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"
 #include "tween/CoroutineUtils.h"
@@ -86,6 +87,7 @@ void GameplayManager::AwardXP(int32_t xpAmount) {
 
 void GameplayManager::LevelUp() {
     currentLevel += 1;
+    platform::Audio::instance().PlayFlat(platform::Cue::LevelUp);
     UpdateUI();
     platform::Log::Debug("Level up: level " + std::to_string(currentLevel));
     TXAnalytics::NewDesignEvent(TextResources::EVENT_ID_EXPERIENCE, static_cast<float>(currentLevel));

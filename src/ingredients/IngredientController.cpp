@@ -7,6 +7,7 @@
 #include "cups/CupController.h"
 #include "cups/InteractableController.h"
 #include "cups/MilkCupController.h"
+#include "platform/Audio.h"
 #include "recipes/Ingredient.h"
 #include "ingredients/IngredientManager.h"
 #include "machines/Machine.h"
@@ -148,6 +149,7 @@ void IngredientController::ReturnToInitialPosition() {
     const float speed = returnToInitPosSpeed * kGlideUnitsPerSecond;
     // A factor of 0 or less would never arrive: such an image is put home at once.
     const float duration = speed > 0 ? d / speed : 0.f;
+    if (d > 0) platform::Audio::instance().PlayFlat(platform::Cue::Refused);
     returnHomeTask = gameObject().world().scheduler().Start(MoveToInitialPosition(initialPosition, duration).Anchor(this));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -34,6 +35,7 @@ void BlenderMachine::BlandObjects() {
     Log::Debug("isSpawning: " + Bool(isSpawning) + ", isBlending: " + Bool(isBlending) + ", didBlend: " +
                Bool(didBlend) + ", HasIngredients: " + Bool(HasIngredients()));
     if (isSpawning || isBlending || didBlend || !HasIngredients()) return;
+    platform::Audio::instance().Hold(platform::Cue::Blender, transform().position(), blendDuration);
     gameObject().world().scheduler().Start(BlendRoutine(this).Anchor(this));
 }
 

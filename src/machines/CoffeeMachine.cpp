@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "tween/CoroutineUtils.h"
@@ -63,6 +64,7 @@ void CoffeeMachine::BrewCoffee() {
     }
     isBrewing = true;
     EnableButton();
+    platform::Audio::instance().Hold(platform::Cue::Grinder, transform().position(), brewDuration);
     gameObject().world().scheduler().Start(BrewRoutine(this).Anchor(this));
 }
 
@@ -90,6 +92,7 @@ Task CoffeeMachine::BrewRoutine(Ref<CoffeeMachine> selfRef) {
 
 void CoffeeMachine::MakeCoffee() {
     isMakingCoffee = true;
+    platform::Audio::instance().Hold(platform::Cue::Brew, transform().position(), makeCoffeeDuration);
     gameObject().world().scheduler().Start(CupRoutine(this).Anchor(this));
     Show(gasEffect, true);
 }

@@ -2,6 +2,7 @@
 #include "machines/MachineButton.h"
 
 #include "machines/Machine.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 
 using namespace platform;
@@ -15,6 +16,7 @@ void MachineButton::Interact() {
     Machine* machine = parent ? parent->gameObject().GetComponentInParent<Machine>() : nullptr;
     if (!machine || machine->machineType != desiredMachineType) return;
     if (desiredMachineType != MachineType::CoffeeMachine && desiredMachineType != MachineType::Blender) return;
+    platform::Audio::instance().Play(platform::Cue::Button, transform().position());
     machine->HandleButtonInteraction(buttonId, this);
 }
 

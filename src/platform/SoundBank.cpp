@@ -226,7 +226,7 @@ SoundBuffer LineBought() {
     // A purchase: a register's "ka-ching" (a click and two coin rings) over a rising fifth.
     SoundBuffer out;
     Noise noise(81);
-    MixInto(out, Make(0.03f, [&](float t) { return std::exp(-t / 0.006f) * noise.Next(); }), 0, 0.6f, false);
+    MixInto(out, Make(0.03f, [&](float t) { return Fade(t, 0.03f, 0.001f, 0.005f) * std::exp(-t / 0.006f) * noise.Next(); }), 0, 0.6f, false);
     MixInto(out, Coin(), Samples(0.05f), 0.8f, false);
     MixInto(out, Coin(), Samples(0.13f), 0.9f, false);
     MixInto(out, Sequence({67, 74, 79}, 0.1f, 0.5f, [](float hz, float l) { return Bell(hz, l, 0.2f); }), Samples(0.18f), 0.6f, false);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 
@@ -169,7 +170,9 @@ void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.f, 1.f); }
 bool Text::isWorldSpace() const { return gameObject().GetComponentInParent<Canvas>() == nullptr; }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+    if (!interactable || !isActiveAndEnabled()) return;
+    Audio::instance().PlayFlat(Cue::Button);
+    onClick.Invoke();
 }
 
 void Slider::SetValue(float v) {

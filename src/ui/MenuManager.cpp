@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/GameManager.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "recipes/Recipe.h"
@@ -100,6 +101,7 @@ void MenuManager::ShowUnlockedRecipePopUp(const Recipe& recipe) {
             self->popUpRecipeUI->Init(*shown, self->popUpIngredientHolder.Get());
             self->popUpRecipeUIHolder->SetActive(true);
             self->popUpIsOn = true;
+            platform::Audio::instance().PlayFlat(platform::Cue::NewRecipe);
         },
         0.0f);
 }

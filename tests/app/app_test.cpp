@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,7 +108,7 @@ TEST(Brewline, HelpListsEveryFlag) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--seed N", "--data-dir DIR",
                              "--report FILE", "--screenshot FILE", "--frames N", "--size WxH", "--dump-save FILE",
-                             "--record FILE", "--replay FILE", "--help"})
+                             "--record FILE", "--replay FILE", "--mute", "--audio-out FILE", "--help"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -121,9 +122,41 @@ TEST(Brewline, BadFlagsExitWithTwoAndSayWhy) {
                    Case{"--headless --days 0", "--days expects"}, Case{"--seed -3 --headless", "--seed expects"},
                    Case{"--headless --seconds", "needs a value"}, Case{"--wat", "unknown flag"},
                    Case{"--frames 3", "--screenshot"}, Case{"--screenshot a.png --size 12", "--size expects"},
-                   Case{"--seconds 3", "--headless"}}) {
+                   Case{"--seconds 3", "--headless"}, Case{"--audio-out day.wav", "--audio-out only goes with --headless"},
+                   Case{"--headless --audio-out", "needs a value"}}) {
         Outcome o = Brewline(c.args, scratch);
         EXPECT_EQ(o.exitCode, 2) << c.args;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;
     }
+}
+
+TEST(Brewline, AudioOutWritesTheRunsSoundTheSameForASeed) {
+    TempDir scratch;
+    auto run = [&](const std::string& wav, const char* extra) {
+        TempDir data;
+        return Brewline("--headless --seconds 4 --seed 3 --data-dir '" + data.path() + "' --audio-out '" + wav + "' " + extra,
+                        scratch);
+    };
+    const std::string a = scratch.File("a.wav"), b = scratch.File("b.wav"), muted = scratch.File("muted.wav");
+    ASSERT_EQ(run(a, "").exitCode, 0);
+    ASSERT_EQ(run(b, "").exitCode, 0);
+    const std::string bytes = Slurp(a);
+    EXPECT_EQ(bytes.size(), 44u + 4u * 48000u * 4u);  // four seconds of 16-bit stereo at 48 kHz
+    EXPECT_TRUE(bytes == Slurp(b));
+    // The music plays from the start: the file is not silent, and --mute makes it so.
+    auto loud = [](const std::string& wav) {
+        long sum = 0;
+        for (size_t i = 44; i + 1 < wav.size(); i += 2) sum += std::abs(static_cast<int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8)));
+        return sum;
+    };
+    EXPECT_GT(loud(bytes), 0);
+    ASSERT_EQ(run(muted, "--mute").exitCode, 0);
+    EXPECT_EQ(loud(Slurp(muted)), 0);
+    // A file that cannot be written is refused at once, naming it.
+    TempDir data;
+    Outcome bad = Brewline("--headless --seconds 1 --data-dir '" + data.path() + "' --audio-out '" +
+                               scratch.File("no/such/folder/x.wav") + "'",
+                           scratch);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("no/such/folder/x.wav"), std::string::npos) << bad.err;
 }
