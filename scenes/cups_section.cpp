@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "cups/CupBin.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupHolder.h"
 #include "cups/CupTemplates.h"
@@ -108,6 +109,18 @@ void BuildCupsSection(SceneContext& ctx) {
         ctx.AddObject(d.name, &holder->gameObject(), n);
     }
 
+    // ---- the bin (optional: a scene without one has no way to throw a cup away) ----
+    if (SceneNode n = section["bin"]; n.exists()) {
+        BinDesign d;
+        d.position = n.Vec3("position", d.position);
+        d.diameter = n.Float("diameter", d.diameter, 0.05f, 10.f);
+        d.height = n.Float("height", d.height, 0.05f, 10.f);
+        d.color = n.Color("color", d.color);
+        d.lidColor = n.Color("lidColor", d.lidColor);
+        CupBin* bin = MakeCupBin(world, d, &holderRoot->transform());
+        ctx.AddObject(d.name, &bin->gameObject(), n);
+    }
+
     // ---- the supply ----
     auto* manager = world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
     ctx.AddObject("CupControllerManager", &manager->gameObject(), section);
@@ -146,6 +159,9 @@ void BuildCupsSection(SceneContext& ctx) {
         d.blandShapeEndScale = high.Vec3("scale", d.blandShapeEndScale);
         d.cupStartColor = n.Color("startColor", d.cupStartColor);
         d.cupEndColor = n.Color("endColor", d.cupEndColor);
+        d.handle = n.Bool("handle", d.handle);
+        d.sleeve = n.Bool("sleeve", d.sleeve);
+        d.partColor = n.Color("partColor", d.partColor);
         d.ingredientsThatCanBeAdded = n.EnumList<IngredientType>("accepts");
         if (d.ingredientsThatCanBeAdded.empty()) n.Report("accepts", "expected the ingredients the cup takes (one or more)");
         const Vessel v = ReadVessel(n["pouringVessel"], vessel);

@@ -5,6 +5,7 @@
 #include "effects/EffectsManager.h"
 #include "ingredients/IngredientEffectHandler.h"
 #include "platform/GameObject.h"
+#include "ui/FloatingNotes.h"
 
 using platform::GameObject;
 
@@ -128,4 +129,12 @@ void BuildEffectsSection(SceneContext& ctx) {
     }
     EffectsManager* manager = BuildEffectsManager(ctx.world(), effectPerType, designs);
     ctx.AddObject("EffectsManager", &manager->gameObject(), section.exists() ? section : ctx.root());
+
+    // The floating notes: refusals at the drop point, serve lines over the customers.
+    SceneNode n = section["notes"];
+    auto* notes = ctx.world().CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
+    notes->seconds = n.Float("seconds", notes->seconds, 0.2f, 10.f);
+    notes->rise = n.Float("rise", notes->rise, 0.f, 5.f);
+    notes->fontSize = n.Float("fontSize", notes->fontSize, 4.f, 200.f);
+    ctx.AddObject("FloatingNotes", &notes->gameObject(), n.exists() ? n : ctx.root());
 }

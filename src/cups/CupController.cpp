@@ -6,6 +6,7 @@
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
+#include "cups/CupNotes.h"
 #include "platform/Audio.h"
 #include "recipes/Ingredient.h"
 #include "platform/Log.h"
@@ -99,6 +100,19 @@ bool CupController::GetIfCupCanBeFilled(float liquidsToAdd) const {
 bool CupController::CanAddIngredient(IngredientType ingredientType) const {
     return std::find(ingredientsThatCanBeAdded.begin(), ingredientsThatCanBeAdded.end(), ingredientType) !=
            ingredientsThatCanBeAdded.end();
+}
+
+std::string CupController::WhyRefused(const Ingredient& ingredient) const {
+    if (isBeingFilled) return cup_notes::kStillPouring;
+    const CupHolder* holder = currCupHolder.Get();
+    if (!holder || holder->cupHolderType != CupHolderType::WorkingHolder) return cup_notes::kNotOnWorkingHolder;
+    if (!CanAddIngredient(ingredient.ingredientType)) {
+        CupControllerManager* supply = CupControllerManager::Existing();
+        const CupType size = supply ? supply->SmallestCupTaking(ingredient.ingredientType) : CupType::None;
+        return size == CupType::None ? std::string(cup_notes::kNotForCups) : cup_notes::NeedsSize(size);
+    }
+    if (!GetIfCupCanBeFilled(static_cast<float>(ingredient.blandShapeAmount))) return cup_notes::kCupFull;
+    return {};
 }
 
 void CupController::AddIngredient(Ingredient& ingredient) {

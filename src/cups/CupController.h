@@ -81,6 +81,9 @@ public:
     bool GetIfCupCanBeFilled(float liquidsToAdd) const;
     /// Acceptance check: the cup takes this kind of ingredient.
     bool CanAddIngredient(IngredientType ingredientType) const;
+    /// Why a drop of the ingredient is refused, in the words shown to the player ("still pouring",
+    /// "needs a large cup", "cup full"); empty when both checks above let it in.
+    std::string WhyRefused(const Ingredient& ingredient) const;
     const std::vector<platform::Ref<Ingredient>>& GetCupIngredients() const { return ingredients; }
     /// "[name], " for each entry in order; empty for an empty cup.
     std::string GetCupIngredientsToString() const;

@@ -71,6 +71,18 @@ bool CupControllerManager::SpawnCupController(CupType cupType) {
     return true;
 }
 
+CupType CupControllerManager::SmallestCupTaking(IngredientType type) {
+    InitCups();
+    for (const auto& [size, pool] : spawnedCups)  // ordered small to large
+        for (const CupModel& entry : pool)
+            if (const platform::GameObject* go = entry.obj.Get())
+                if (const CupController* cup = go->GetComponent<CupController>()) {
+                    if (cup->CanAddIngredient(type)) return size;
+                    break;  // the cups of one size take the same
+                }
+    return CupType::None;
+}
+
 void CupControllerManager::TryToSpawnRandomCup() {
     const Recipe* recipe = RecipeManager::instance()->GetRandomRecipe();
     if (recipe && recipe->cupType != CupType::None) (void)SpawnCupController(recipe->cupType);

@@ -50,6 +50,8 @@ public:
     CupController* RequestCup(CupType type);
     /// Puts a cup of the size on the free spawn holder; false when none was put out.
     bool SpawnCupController(CupType cupType);
+    /// The smallest size whose cups take the ingredient; None when no cup takes it.
+    CupType SmallestCupTaking(IngredientType type);
     /// A cup of the size of a random recipe.
     void TryToSpawnRandomCup();
     /// A cup for the oldest order that has none yet; marks that order.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
+#include "cups/CupNotes.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -45,7 +47,10 @@ void CupGrabController::Update() {
 void CupGrabController::HandleMouseDown() {
     if (!canBeGrabbed || MenuManager::instance()->popUpIsOn) return;
     if (!_cupController) _cupController = gameObject().GetComponent<CupController>();
-    if (CupController* own = _cupController.Get(); own && own->isBeingFilled) return;
+    if (CupController* own = _cupController.Get(); own && own->isBeingFilled) {
+        cup_notes::Refuse(*own, cup_notes::kStillPouring);  // the press is seen: the cup is busy
+        return;
+    }
     // A cup that is still gliding back must reach its holder first.
     if (currentlyHeldCup) return;
 
@@ -87,6 +92,14 @@ void CupGrabController::HandleMouseUp() {
     const auto hits = gameObject().world().system<platform::Physics>().BoxCastAll(
         cup->transform().position(), boxCastSize * 0.5f, direction, platform::Quaternion(1, 0, 0, 0),
         platform::kInfinity, cupHolderLayerMask, kMaxReleaseHits);
+    // The bin first: a cup let go over it goes in, whatever holder the sweep meets further on.
+    for (const platform::RaycastHit& hit : hits) {
+        platform::GameObject* go = hit.gameObject();
+        if (CupBin* bin = go ? go->GetComponent<CupBin>() : nullptr; bin && bin->TryToBinCup(*cup)) {
+            currentlyHeldCup.Reset();
+            return;
+        }
+    }
     CupHolder* target = nullptr;
     for (const platform::RaycastHit& hit : hits) {
         platform::GameObject* go = hit.gameObject();

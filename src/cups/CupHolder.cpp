@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/Camera.h"
+#include "recipes/Recipe.h"
 
 bool CupHolder::TryToPlaceCup(CupController& cupController) {
     if (isOccupied) return false;
@@ -25,6 +27,23 @@ bool CupHolder::TryToPlaceCup(CupController& cupController) {
 
     CupControllerManager::instance()->TryToSpawnRandomCup();
     return true;
+}
+
+void CupHolder::ShowNeededSize(CupType size) {
+    platform::Text* label = sizeLabel.Get();
+    if (!label) return;
+    const std::string text = CupSizeLabel(size);
+    if (text.empty()) {
+        label->gameObject().SetActive(false);
+        return;
+    }
+    label->text = text;
+    // Turned to the camera when shown: the label stays while the player works in the counter's view.
+    if (const platform::Camera* camera = platform::Camera::main()) {
+        platform::Transform& t = label->transform();
+        t.SetRotation(platform::LookRotation(t.position() - camera->transform().position(), platform::kUp));
+    }
+    label->gameObject().SetActive(true);
 }
 
 void CupHolder::RemoveCup() {

@@ -7,6 +7,7 @@
 #include "core/SharedTypes.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Ui.h"
 
 class CupController;
 
@@ -19,6 +20,10 @@ public:
     int32_t routeIndex = -1;  // serving holder: the queue line it serves; -1 none
     bool isOccupied = false;
     platform::Ref<CupController> currentCupController;
+    platform::Ref<platform::Text> sizeLabel;  // serving holder: the cup size its customer's drink needs
+
+    /// Serving holder: shows the size the waiting customer's drink needs ("large cup"); None hides it.
+    void ShowNeededSize(CupType size);
 
     /// Puts the cup here (snapped, rotation zeroed, linked both ways) and asks the supply for a new
     /// cup. Refused when occupied, or on a serving holder for a served or empty cup.

@@ -2,6 +2,7 @@
 #include "cups/CupTemplates.h"
 
 #include "core/TextResources.h"
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
@@ -111,6 +112,22 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         cup->cupMesh = AddMesh<platform::MeshRenderer>(*body, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0},
                                                        {design.cupStartColor, design.cupStartColor});
 
+        if (design.handle) {
+            // A mug's handle on the right: a loop read as a bar with two short arms to the body.
+            GameObject* handle = Child(w, *root, "Handle", {d * 0.5f + 0.32f, h * 0.5f, 0});
+            AddMesh<platform::MeshRenderer>(*handle, MeshKind::Box, {0.14f, h * 0.55f, 0.22f}, Vector3(0),
+                                            {design.partColor});
+            for (float y : {h * 0.22f, -h * 0.22f})
+                AddMesh<platform::MeshRenderer>(*handle, MeshKind::Box, {0.42f, 0.14f, 0.22f}, {-0.18f, y, 0},
+                                                {design.partColor});
+        }
+        if (design.sleeve) {
+            // A card sleeve round the middle of a tall cup, standing a little proud of the body.
+            GameObject* sleeve = Child(w, *root, "Sleeve", {0, h * 0.45f, 0});
+            AddMesh<platform::MeshRenderer>(*sleeve, MeshKind::Cylinder, {d * 1.06f, h * 0.3f, d * 1.06f}, Vector3(0),
+                                            {design.partColor});
+        }
+
         const platform::Template lidTpl = design.lidTemplate ? design.lidTemplate : MakeLidTemplate({});
         GameObject* lid = w.Instantiate(lidTpl, &root->transform());
         lid->transform().SetLocalPosition({0, h, 0});
@@ -174,5 +191,51 @@ CupHolder* MakeCupHolder(World& world, const HolderDesign& design, Transform* pa
     auto* holder = go->AddComponent<CupHolder>();
     holder->cupHolderType = design.cupHolderType;
     holder->routeIndex = design.routeIndex;
+    if (design.cupHolderType == CupHolderType::ServingHolder) {
+        // The needed size, on the holder's edge nearest the player.
+        GameObject* label = Child(world, *go, "SizeLabel", {0, 0.06f, -design.size.z * 0.5f - 0.05f});
+        auto* text = label->AddComponent<platform::Text>();
+        text->fontSize = 22;
+        text->bold = true;
+        text->color = {0.16f, 0.1f, 0.05f, 1};
+        label->SetActive(false);
+        holder->sizeLabel = *text;
+    }
     return holder;
+}
+
+CupBin* MakeCupBin(World& world, const BinDesign& design, Transform* parent) {
+    const float d = design.diameter, h = design.height;
+    GameObject* go = world.CreateObject(design.name, parent);
+    go->SetLayer(TextResources::LAYER_CUP_HOLDER);
+    go->transform().SetPosition(design.position);
+    auto* box = go->AddComponent<platform::BoxCollider>();
+    box->size = {d, h, d};
+    box->center = {0, h * 0.5f, 0};
+    AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0}, {design.color});
+    // A band round the top, so the bin reads as a bin and not as another holder.
+    AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, {d * 1.06f, h * 0.12f, d * 1.06f}, {0, h * 0.88f, 0},
+                                    {design.lidColor});
+    auto* bin = go->AddComponent<CupBin>();
+    // The lid turns about its back edge: its pivot sits there, the disc in front of it.
+    GameObject* hinge = Child(world, *go, "LidHinge", {0, h, -d * 0.5f});
+    GameObject* lid = Child(world, *hinge, "Lid", {0, 0, d * 0.5f});
+    AddMesh<platform::MeshRenderer>(*lid, MeshKind::Cylinder, {d * 1.02f, 0.03f, d * 1.02f}, {0, 0.015f, 0},
+                                    {design.lidColor});
+    bin->lid = *hinge;
+    GameObject* puff = Child(world, *go, "Puff", {0, h + 0.05f, 0});
+    auto* ps = puff->AddComponent<platform::ParticleSystem>();
+    ps->loop = false;
+    ps->playOnAwake = false;
+    ps->duration = 0.2f;
+    ps->burstCount = 18;
+    ps->emissionRate = 0;
+    ps->startLifetime = 0.5f;
+    ps->startSpeed = 1.2f;
+    ps->startSize = 0.05f;
+    ps->gravityModifier = 0.6f;
+    ps->startColor = platform::ParticleColor(Color{0.85f, 0.85f, 0.8f, 1}, Color{0.6f, 0.62f, 0.66f, 1});
+    puff->AddComponent<platform::ParticleSystemRenderer>();
+    bin->puff = *ps;
+    return bin;
 }

@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/World.h"
 
+class CupBin;
 class CupHolder;
 
 /// One liquid layer: a disc whose blend shape 0 grows it from nothing (0) to full (100). Its height
@@ -38,6 +39,10 @@ struct CupDesign {
     float height = 2.4f;
     platform::Color cupStartColor{0.96f, 0.96f, 0.96f, 0.6f};  // both body materials while in use (see-through)
     platform::Color cupEndColor{0.55f, 0.36f, 0.22f, 1};   // every body material once handed over
+    // what tells the sizes apart besides their height: a handle, a sleeve round the middle
+    bool handle = false;
+    bool sleeve = false;
+    platform::Color partColor{0.62f, 0.45f, 0.3f, 1};  // of the handle or the sleeve
     // liquid layers
     int32_t liquidBlandShapesAmount = 10;
     platform::Vector3 blandShapeStartPos{0, 0.1f, 0};
@@ -71,9 +76,21 @@ struct HolderDesign {
     platform::Color color{0.3f, 0.3f, 0.34f, 1};
 };
 
+/// The bin on the counter.
+struct BinDesign {
+    std::string name = "CupBin";
+    platform::Vector3 position{0};  // the middle of its bottom
+    float diameter = 0.5f;
+    float height = 0.35f;
+    platform::Color color{0.3f, 0.32f, 0.36f, 1};
+    platform::Color lidColor{0.18f, 0.19f, 0.22f, 1};
+};
+
 platform::Template MakeLiquidLayerTemplate(const LiquidLayerDesign& design);
 platform::Template MakeLidTemplate(const LidDesign& design);
 /// A cup of one size: layer 8 collider, CupController, CupGrabController and its parts.
 platform::Template MakeCupTemplate(const CupDesign& design);
 /// A holder object on the cup-holder layer, created at once under `parent`.
 CupHolder* MakeCupHolder(platform::World& world, const HolderDesign& design, platform::Transform* parent = nullptr);
+/// The bin: on the cup-holder layer, so that a released cup's sweep finds it like a holder.
+CupBin* MakeCupBin(platform::World& world, const BinDesign& design, platform::Transform* parent = nullptr);

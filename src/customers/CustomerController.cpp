@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
@@ -11,6 +12,10 @@
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
 #include "customers/CustomerManager.h"
+#include "customers/ServeLine.h"
+#include "economy/MoneyManager.h"
+#include "ingredients/IngredientManager.h"
+#include "ui/FloatingNotes.h"
 #include "platform/Audio.h"
 #include "platform/World.h"
 #include "recipes/RecipeManager.h"
@@ -35,6 +40,38 @@ constexpr float kServeStepSeconds = 0.3f;
 // The pay of a complete cup of the house recipe (id -1) and of a cup whose first ingredient is wrong.
 constexpr float kHouseRecipePercentage = 0.5f;
 constexpr float kWrongStartPercentage = 0.15f;
+// The serve line stands this far above the customer's feet and stays this long (seconds).
+constexpr float kServeLineHeight = 2.35f;
+constexpr float kServeLineSeconds = 2.5f;
+// The bubble's disc takes the mood's colour, so a wrong drink reads from across the room.
+constexpr platform::Color kBubbleWhite{1, 1, 1, 1};
+constexpr platform::Color kBubbleSad{0.55f, 0.7f, 1.0f, 1};
+constexpr platform::Color kBubbleAngry{1.0f, 0.45f, 0.38f, 1};
+constexpr platform::Color kBubbleHappy{0.7f, 1.0f, 0.7f, 1};
+
+void TintBubble(platform::GameObject* bubble, platform::Color color) {
+    if (!bubble) return;
+    if (auto* disc = bubble->GetComponent<platform::MeshRenderer>())
+        disc->material().SetColor(platform::Material::kBaseColor, color);
+}
+
+/// The names of the ordered ingredient kinds the cup has none of, in the recipe's order.
+std::vector<std::string> MissingNames(const Recipe& recipe, const std::vector<platform::Ref<Ingredient>>& cup) {
+    std::vector<std::string> names;
+    std::vector<IngredientType> seen;
+    for (IngredientType t : recipe.requiredIngredientTypes) {
+        if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+        seen.push_back(t);
+        const bool inCup = std::any_of(cup.begin(), cup.end(), [t](const platform::Ref<Ingredient>& i) {
+            return i && i->ingredientType == t;
+        });
+        if (inCup) continue;
+        IngredientManager* catalogue = IngredientManager::Existing();
+        const Ingredient* record = catalogue ? catalogue->GetIngredientByType(t) : nullptr;
+        if (record && !record->ingredientName.empty()) names.push_back(record->ingredientName);
+    }
+    return names;
+}
 
 void LogCustomEvent(const std::string& eventId, float value) {
     if (SessionManager* session = SessionManager::Existing()) session->LogCustomEvent(eventId, value);
@@ -99,6 +136,7 @@ void CustomerController::Init(std::shared_ptr<CustomerRoute> route, Vector3 last
         }
     }
     if (iconeHolder) iconeHolder->SetActive(false);
+    TintBubble(iconeHolder.Get(), kBubbleWhite);
     customerOrder = std::move(order);
 }
 
@@ -121,6 +159,7 @@ void CustomerController::Update() {
 
 void CustomerController::OnWaitingForOrder() {
     if (iconeHolder) iconeHolder->SetActive(true);
+    if (const Recipe* ordered = orderingRecipe.Get()) ShowNeededSize(ordered->cupType);
     if (Character* c = CurrentCharacter()) c->PlayWaitingAnimation();
 
     // The first customer to order a recipe introduces it to the player.
@@ -129,7 +168,7 @@ void CustomerController::OnWaitingForOrder() {
     recipe->SetReciepTutorialFinished(true);
     recipe->isUnlocked = true;
     RecipeManager::instance()->UpdateRecipeInfo(*recipe);
-    MenuManager::instance()->ShowUnlockedRecipePopUp(*recipe);
+    CustomerManager::instance()->QueueRecipePopUp(*recipe);
     LogCustomEvent(TextResources::EVENT_ID_RECIPE_UNLOCKED, static_cast<float>(recipe->recipeID));
 }
 
@@ -182,6 +221,7 @@ bool CustomerController::OrderReady(CupController* cupController) {
     cupController->MakeReadyForCustomer();
     currentCupController = *cupController;
     hasBeenServed = true;
+    ShowNeededSize(CupType::None);
     currentState = CustomerState::MovingToTakeOrderSpot;
     return true;
 }
@@ -230,9 +270,9 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
         JudgeServedCup(matched, count, static_cast<int>(recipe->requiredIngredientTypes.size()), covered);
     switch (verdict.mood) {
         case CustomerMood::RecipePicture: break;
-        case CustomerMood::Happy: ShowPicture(happyIcone); break;
-        case CustomerMood::Sad: ShowPicture(sadIcone); break;
-        case CustomerMood::Angry: ShowPicture(angryIcone); break;
+        case CustomerMood::Happy: ShowPicture(happyIcone); TintBubble(iconeHolder.Get(), kBubbleHappy); break;
+        case CustomerMood::Sad: ShowPicture(sadIcone); TintBubble(iconeHolder.Get(), kBubbleSad); break;
+        case CustomerMood::Angry: ShowPicture(angryIcone); TintBubble(iconeHolder.Get(), kBubbleAngry); break;
         case CustomerMood::Normal: ShowPicture(normalIcone); break;
     }
     // A cup that matches the order without completing a recipe keeps the recipe's picture: it sounds neutral.
@@ -242,8 +282,11 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
 
     platform::GameObject* payoutObject = payout.Get() ? payout.Get() : &gameObject();
     servedVerdict = verdict;
-    GameplayManager::instance()->CustomerServed(payoutObject->transform(), verdict.percentage, *recipe);
+    GameplayManager* gameplay = GameplayManager::instance();
+    const int32_t decks = gameplay->CustomerServed(payoutObject->transform(), verdict.percentage, *recipe);
     CustomerManager::instance()->RemoveCustomerOrder(customerOrder);
+    CustomerManager::instance()->lastServeTime = gameObject().world().time();
+    ShowServeLine(verdict, MissingNames(*recipe, cup->ingredients), static_cast<float>(decks) * gameplay->moneyDeckValue);
 }
 
 void CustomerController::WalkOut() {
@@ -266,6 +309,29 @@ void CustomerController::ReleaseSpot() {
     if (!route_ || currentSpotIndex < 0 || currentSpotIndex >= static_cast<int32_t>(route_->spots.size())) return;
     Spot& spot = route_->spots[currentSpotIndex];
     if (spot.GetCustomerController() == this) spot.SetCustomerController(nullptr);
+}
+
+void CustomerController::ShowNeededSize(CupType size) {
+    platform::GameObject* holderObject = route_ ? route_->cupHolder.Get() : nullptr;
+    CupHolder* holder = holderObject ? holderObject->GetComponent<CupHolder>() : nullptr;
+    if (!holder || !holder->sizeLabel) return;
+    const bool shown = holder->sizeLabel->gameObject().activeSelf();
+    if (size == CupType::None ? shown : !shown || holder->sizeLabel->text != CupSizeLabel(size))
+        holder->ShowNeededSize(size);
+}
+
+void CustomerController::ShowServeLine(const ServeVerdict& verdict, const std::vector<std::string>& missing,
+                                       float income) {
+    FloatingNotes* notes = FloatingNotes::Existing();
+    if (!notes) return;
+    // The money as the display will count it: what reaches the balance, in the display's format.
+    std::string credited;
+    if (const MoneyManager* money = MoneyManager::Existing(); money && income > 0) {
+        const float change = money->BalanceChange(income);
+        credited = money->FormatEveryThirdPower(change, change == std::floor(change) ? "N0" : "N1");
+    }
+    const ServeLine line = MakeServeLine(verdict, missing, credited);
+    notes->Show(line.text, transform().position() + Vector3(0, kServeLineHeight, 0), line.color, kServeLineSeconds);
 }
 
 void CustomerController::ShowPicture(const std::string& sprite) {

@@ -82,6 +82,10 @@ private:
     void WalkOut();
     void OnWaitingForOrder();
     void ShowPicture(const std::string& sprite);
+    /// The needed size on this line's serving holder (None hides it).
+    void ShowNeededSize(CupType size);
+    /// The serve's line over the customer; `income` is the pay before the income multiplier.
+    void ShowServeLine(const ServeVerdict& verdict, const std::vector<std::string>& missing, float income);
     platform::Task ServeTask(platform::Ref<CupController> cup);
 
     std::shared_ptr<CustomerRoute> route_;

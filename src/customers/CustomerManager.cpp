@@ -6,8 +6,11 @@
 #include "flow/GameplayManager.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
+#include "cups/CupGrabController.h"
 #include "customers/CustomerController.h"
 #include "customers/PurchaseSign.h"
+#include "ingredients/IngredientController.h"
+#include "ui/MenuManager.h"
 #include "recipes/RecipeManager.h"
 #include "tween/CoroutineUtils.h"
 
@@ -182,4 +185,27 @@ void CustomerManager::LoadCustomerManagerData(const CustomerManagerData& data) {
     routeTwoUnlocked = data.routeTwoUnlockedData;
     if (routeOneUnlocked) UnlockRoute(1);
     if (routeTwoUnlocked) UnlockRoute(2);
+}
+
+void CustomerManager::QueueRecipePopUp(Recipe& recipe) { pendingPopUps_.emplace_back(&recipe); }
+
+bool CustomerManager::DragInProgress() const {
+    const platform::World& world = gameObject().world();
+    for (const CupGrabController* grab : world.FindObjectsOfType<CupGrabController>())
+        if (grab->isDraggingCup) return true;
+    // A drag image is switched on only while the player holds it (or it glides home).
+    return world.FindObjectOfType<IngredientController>() != nullptr;
+}
+
+void CustomerManager::Update() {
+    while (!pendingPopUps_.empty() && !pendingPopUps_.front()) pendingPopUps_.pop_front();  // a recipe gone
+    if (pendingPopUps_.empty()) return;
+    if (gameObject().world().time() - lastServeTime < kPopUpAfterServeSeconds) return;
+    MenuManager* menu = MenuManager::instance();
+    const int64_t frame = gameObject().world().frameCount();
+    if (menu->popUpIsOn || frame - lastPopUpFrame_ < 3 || DragInProgress()) return;
+    Recipe* recipe = pendingPopUps_.front().Get();
+    pendingPopUps_.pop_front();
+    lastPopUpFrame_ = frame;
+    menu->ShowUnlockedRecipePopUp(*recipe);
 }

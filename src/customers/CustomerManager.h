@@ -4,6 +4,7 @@
 // spots that still has room, until the day's number has come in; then the door shuts.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class CupController;
 class CustomerController;
 class PurchaseSign;
+class Recipe;
 
 class CustomerManager : public MonoSingleton<CustomerManager> {
 public:
@@ -41,6 +43,10 @@ public:
     std::vector<platform::Ref<CustomerController>> customerPool;  // every customer made, active or not
     RouteList availableRoutes;  // the open lines spawning chooses from
     bool gameFinished = false;  // the day's customers have all been spawned
+    /// A new recipe's pop-up waits this long after a judged serve, so that the customer's reaction
+    /// and the money are seen first.
+    static constexpr double kPopUpAfterServeSeconds = 2.0;
+    double lastServeTime = -1e9;  // game time of the last judged serve
 
     /// Rebuilt with every scene.
     void Init() override;
@@ -71,11 +77,22 @@ public:
     CustomerManagerData GetCustomerManagerData() const { return {routeOneUnlocked, routeTwoUnlocked}; }
     void LoadCustomerManagerData(const CustomerManagerData& customerManagerData);
 
+    /// Shows the new recipe's pop-up as soon as no serve was judged for kPopUpAfterServeSeconds, no
+    /// cup or ingredient is being dragged and no other pop-up is open; pop-ups queue in order.
+    void QueueRecipePopUp(Recipe& recipe);
+    /// Pop-ups still waiting their turn.
+    int pendingPopUps() const { return static_cast<int>(pendingPopUps_.size()); }
+    /// Opens the next waiting pop-up when its time has come.
+    void Update() override;
+
     /// The line with this id, or none.
     std::shared_ptr<CustomerRoute> FindRoute(int32_t routeID) const;
     std::string TypeName() const override { return kClassName; }
 
 private:
     CustomerController* GetCustomerFromPool();
+    bool DragInProgress() const;
+    std::deque<platform::Ref<Recipe>> pendingPopUps_;
+    int64_t lastPopUpFrame_ = -1000;  // the menu opens a pop-up on a later frame: one at a time
     platform::Task SpawnLoop();
 };

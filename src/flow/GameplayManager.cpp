@@ -25,13 +25,13 @@ float GameplayManager::CalculateValueToAdd(float baseAmount, float minMultiplier
     return ((maxMultiplier - minMultiplier) * std::clamp(progress, 0.0f, 1.0f) + minMultiplier) * baseAmount;
 }
 
-void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage,
-                                     const Recipe& recipe) {
-    CustomerServed(spawnPosition, ingredientPercentage, recipe.price);
+int32_t GameplayManager::CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage,
+                                        const Recipe& recipe) {
+    return CustomerServed(spawnPosition, ingredientPercentage, recipe.price);
 }
 
-void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage,
-                                     int32_t recipePrice) {
+int32_t GameplayManager::CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage,
+                                        int32_t recipePrice) {
     const float p = ingredientPercentage;
     totalCustomersServed += 1;
     CustomerServed();
@@ -60,6 +60,7 @@ void GameplayManager::CustomerServed(platform::Transform& spawnPosition, float i
     // Saved at every serve (about 2 KB), so that a game killed while paused loses at most the serve
     // in progress; the save holds this serve's pay although its decks are still flying.
     if (DataManager* data = platform::World::Current().FindObjectOfType<DataManager>()) data->Save();
+    return decks;
 }
 
 void GameplayManager::CustomerServed() {

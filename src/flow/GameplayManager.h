@@ -61,9 +61,10 @@ public:
     void Start() override;
 
     /// The reward of one serve: `ingredientPercentage` is how well the cup matched (1 is perfect).
-    void CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage, const Recipe& recipe);
+    /// Answers the money decks paid out (tip included).
+    int32_t CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage, const Recipe& recipe);
     /// The same for a recipe of base price `recipePrice`.
-    void CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage, int32_t recipePrice);
+    int32_t CustomerServed(platform::Transform& spawnPosition, float ingredientPercentage, int32_t recipePrice);
     /// The day-progress step: counts the serve and turns the day cursor.
     void CustomerServed();
     /// Adds experience (kept at 0 or more) and turns each full `levelUpXpAmount` into a level, up to

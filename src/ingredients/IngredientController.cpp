@@ -5,6 +5,7 @@
 
 #include "core/TextResources.h"
 #include "cups/CupController.h"
+#include "cups/CupNotes.h"
 #include "cups/InteractableController.h"
 #include "cups/MilkCupController.h"
 #include "platform/Audio.h"
@@ -19,6 +20,11 @@
 using platform::GameObject;
 using platform::Vector2;
 using platform::Vector3;
+
+namespace {
+// A refusal note stands this far above the point the drop hit (world units).
+constexpr float kNoteLift = 0.25f;
+}  // namespace
 
 void IngredientController::Awake() {
     ingredientRectTransform = gameObject().GetComponent<platform::RectTransform>();
@@ -84,18 +90,18 @@ void IngredientController::HandleDrop(Vector2 screenPosition) {
                       camera->ScreenPointToRay(screenPosition), platform::kInfinity, interactableLayerMask, hit)) {
         GameObject* target = hit.gameObject();
         if (target && target->layer() == TextResources::LAYER_MACHINE) {
-            HandleMachineInteraction(*target);
+            HandleMachineInteraction(*target, hit.point);
             return;
         }
         if (target && target->layer() == TextResources::LAYER_INTERACTABLE) {
-            HandleInteractableInteraction(*target);
+            HandleInteractableInteraction(*target, hit.point);
             return;
         }
     }
     ReturnToInitialPosition();
 }
 
-void IngredientController::HandleMachineInteraction(GameObject& machine) {
+void IngredientController::HandleMachineInteraction(GameObject& machine, Vector3 dropPoint) {
     if (Machine* m = machine.GetComponent<Machine>()) {
         bool didInterect = false;
         m->HandleInteraction(*this, didInterect);
@@ -103,11 +109,13 @@ void IngredientController::HandleMachineInteraction(GameObject& machine) {
             HandleEndProcess();
             return;
         }
+        if (const Ingredient* ingredient = currIngredient.Get())
+            cup_notes::RefuseAt(m->WhyRefused(*ingredient), dropPoint + Vector3(0, kNoteLift, 0));
     }
     ReturnToInitialPosition();
 }
 
-void IngredientController::HandleInteractableInteraction(GameObject& interactable) {
+void IngredientController::HandleInteractableInteraction(GameObject& interactable, Vector3 dropPoint) {
     Ingredient* ingredient = currIngredient.Get();
     auto* target = interactable.GetComponent<InteractableController>();
     if (!ingredient || !target) {
@@ -116,12 +124,15 @@ void IngredientController::HandleInteractableInteraction(GameObject& interactabl
     }
     switch (target->interactableType) {
         case InteractableType::MilkCupController: {
-            if (auto* jug = dynamic_cast<MilkCupController*>(target);
-                jug && jug->GetCupCanBeFilled(ingredient->ingredientType)) {
+            auto* jug = dynamic_cast<MilkCupController*>(target);
+            if (jug && jug->GetCupCanBeFilled(ingredient->ingredientType)) {
                 jug->AddIngredient(*ingredient);
                 HandleEndProcess();
                 return;
             }
+            if (jug)
+                cup_notes::RefuseAt(ingredient->ingredientType == IngredientType::Milk ? "jug busy" : "milk only",
+                                    dropPoint + Vector3(0, kNoteLift, 0));
             break;
         }
         case InteractableType::CupController: {
@@ -132,6 +143,7 @@ void IngredientController::HandleInteractableInteraction(GameObject& interactabl
                 HandleEndProcess();
                 return;
             }
+            if (cup) cup_notes::Refuse(*cup, cup->WhyRefused(*ingredient));
             break;
         }
         case InteractableType::None: break;

@@ -50,8 +50,10 @@ public:
 
     /// The ray from the main camera through the release point decides where the ingredient went.
     void HandleDrop(platform::Vector2 screenPosition);
-    void HandleMachineInteraction(platform::GameObject& machine);
-    void HandleInteractableInteraction(platform::GameObject& interactable);
+    /// A refused drop says why at `dropPoint` (the world point the ray hit).
+    void HandleMachineInteraction(platform::GameObject& machine, platform::Vector3 dropPoint = platform::Vector3(0));
+    void HandleInteractableInteraction(platform::GameObject& interactable,
+                                       platform::Vector3 dropPoint = platform::Vector3(0));
 
     /// Glides back to initialPosition at returnToInitPosSpeed x 500 units per second, then ends.
     void ReturnToInitialPosition();

@@ -40,6 +40,12 @@ void CoffeeMachine::HandleInteraction(Ingredient& ingredient, bool& didInterect)
     didInterect = true;
 }
 
+std::string CoffeeMachine::WhyRefused(const Ingredient& ingredient) const {
+    if (CheckIfCanInterectWithIngredientByType(ingredient.ingredientType) && coffeePeacesCount >= coffeePeacesFullAmount)
+        return "machine full";
+    return Machine::WhyRefused(ingredient);
+}
+
 void CoffeeMachine::HandleButtonInteraction(int buttonId, MachineButton* btn) {
     switch (buttonId) {
         case 0:

@@ -29,6 +29,8 @@ public:
 
     using Machine::HandleInteraction;
     void HandleInteraction(Ingredient& ingredient, bool& didInterect) override;
+    /// Adds "machine full" for a hopper without room.
+    std::string WhyRefused(const Ingredient& ingredient) const override;
     /// Id 0 brews, id 1 only becomes the current button; other ids are logged.
     void HandleButtonInteraction(int buttonId, MachineButton* btn = nullptr) override;
     /// Starts a brew unless one runs or the hopper has no holder or pieces.

@@ -16,6 +16,11 @@ bool Machine::CheckIfCanInterectWithIngredientByType(IngredientType ingredientTy
            interactableIngredientsType.end();
 }
 
+std::string Machine::WhyRefused(const Ingredient& ingredient) const {
+    if (!CheckIfCanInterectWithIngredientByType(ingredient.ingredientType)) return "not for this machine";
+    return "machine busy";
+}
+
 bool Machine::HasIngredients() const {
     GameObject* holder = currentObjectHolder.Get();
     return holder && holder->transform().childCount() > 0;

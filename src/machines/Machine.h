@@ -2,6 +2,7 @@
 // fall into it when one is dropped on it, the stream shown while they fall, the working and idle looks
 // of its 3D button, and the two ways the game talks to a machine (a drop and a button press).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/SharedTypes.h"
@@ -60,6 +61,8 @@ public:
     virtual void HandleButtonInteraction(int buttonId, MachineButton* btn = nullptr) = 0;
 
     bool CheckIfCanInterectWithIngredientByType(IngredientType ingredientType) const;
+    /// Why a drop the machine refused was refused, in the words shown at the drop point.
+    virtual std::string WhyRefused(const Ingredient& ingredient) const;
     /// True when the current batch holder exists and still has pieces.
     bool HasIngredients() const;
     /// Starts a batch of `spawnAmount` pieces spread over spawnDuration (global scheduler).

@@ -11,6 +11,17 @@
 
 enum class RecipeType : int32_t { Basic = 0, Complex = 1 };
 
+/// How the player is told a cup size: "small cup", "medium cup", "large cup" (empty for none).
+inline std::string CupSizeLabel(CupType size) {
+    switch (size) {
+        case CupType::SmallCup: return "small cup";
+        case CupType::MediumCup: return "medium cup";
+        case CupType::LargeCup: return "large cup";
+        case CupType::None: break;
+    }
+    return {};
+}
+
 class Recipe : public platform::Object {
 public:
     std::string recipeName;

@@ -243,6 +243,7 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"card/name", Text(topLeft, {140, -30}, {300, 40}, 28, "ink").Pivot(left)},
         {"card/description", Text(topLeft, {140, -66}, {305, 24}, 17, "ink").Pivot(left)},
         {"card/descriptionMore", Text(topLeft, {140, -90}, {305, 24}, 17, "ink").Pivot(left)},
+        {"card/cupSize", Text(topLeft, {140, -114}, {305, 22}, 16, "ink").Pivot(left)},
         // rows side by side across the card under the icon, each as wide as its name (RecipeUI)
         {"card/ingredients", Spec::Anchored(bottomLeft, {15, 8}, {430, 50}).Pivot(bottomLeft)},
         // the ingredient row template
@@ -300,6 +301,7 @@ platform::Template RecipeCardTemplate(const MenuLayout& layout) {
                 ui->recipeDescriptionText = make.Label("card/description", "Description", card, "", TextAlignment::Left);
                 ui->recipeDescriptionSecondLine =
                     make.Label("card/descriptionMore", "DescriptionMore", card, "", TextAlignment::Left);
+                ui->cupSizeText = make.Label("card/cupSize", "CupSize", card, "", TextAlignment::Left, true);
                 ui->ingredientsContainer = make.Widget("card/ingredients", "Ingredients", card);
                 ui->recipeIngredientTemplate = RecipeIngredientRowTemplate(*shared);
                 return card;

@@ -84,6 +84,11 @@ void RecipeUI::Init(const Recipe& recipe, platform::GameObject* holder) {
         if (recipeDescriptionSecondLine) lines.push_back(recipeDescriptionSecondLine.Get());
         FitTextToLines(recipe.description, lines, descriptionFontSize_);
     }
+    if (platform::Text* size = cupSizeText.Get()) {
+        std::string label = CupSizeLabel(recipe.cupType);
+        if (!label.empty()) label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        size->text = label;
+    }
     if (holder) ingredientsContainer = *holder;
     if (!ingredientsContainer) return;
 

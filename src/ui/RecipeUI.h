@@ -29,6 +29,7 @@ public:
     platform::Ref<platform::Text> recipeDescriptionText;
     /// Where a long description goes on (optional: without it the description is one line).
     platform::Ref<platform::Text> recipeDescriptionSecondLine;
+    platform::Ref<platform::Text> cupSizeText;  // the cup the drink is made in ("Large cup"); optional
     platform::Ref<platform::GameObject> ingredientsContainer;  // parent of the ingredient rows
     platform::Template recipeIngredientTemplate;               // carries a RecipeIngredientUI
 

@@ -6,6 +6,9 @@
 #include "core/TextResources.h"
 #include "cups/CupControllerManager.h"
 #include "customers_fixture.h"
+#include "economy/MoneyManager.h"
+#include "ingredients/IngredientManager.h"
+#include "ui/FloatingNotes.h"
 
 using namespace customers_test;
 using platform::Vector3;
@@ -202,6 +205,65 @@ TEST_F(VisitTest, ARecipeIsIntroducedByItsFirstCustomerOnly) {
     EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_RECIPE_UNLOCKED), 1);
 }
 
+TEST_F(VisitTest, TheNewRecipeCardWaitsForTheServeReactionAndForADragToEnd) {
+    Build(Setup({Line(0, true, 6, 2)}));
+    manager->SpawnCustomer();
+    for (int i = 0; i < 600 && Customer(0)->currentState != CustomerState::WaitingForOrder; ++i) Frames(1);
+    ASSERT_EQ(Customer(0)->currentState, CustomerState::WaitingForOrder);
+    Frames(1);  // the customer shows its order
+    EXPECT_TRUE(latte->ReciepTutorialFinished()) << "the recipe is introduced at once; only its card waits";
+    // A serve was judged just now, and a cup is in the player's hand.
+    manager->lastServeTime = world.time();
+    auto* grab = world.CreateObject("Held Cup")->AddComponent<CupGrabController>();
+    grab->isDraggingCup = true;
+    Seconds(CustomerManager::kPopUpAfterServeSeconds - 0.2);
+    EXPECT_EQ(RecipeCardShown(), "") << "the reaction and the money come first";
+    Seconds(1);
+    EXPECT_EQ(RecipeCardShown(), "") << "a drag in progress is never interrupted";
+    grab->isDraggingCup = false;
+    Frames(3);
+    EXPECT_EQ(RecipeCardShown(), "Latte");
+    EXPECT_EQ(manager->pendingPopUps(), 0);
+}
+
+TEST_F(VisitTest, TheServeLineShowsWhatThePayAddsToTheBalanceTipIncluded) {
+    auto* notes = world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
+    auto* money = world.CreateObject("MoneyManager")->AddComponent<MoneyManager>();
+    money->culture = NumberCulture::Default();
+    float before = 0;
+    // The decks' money reaches the balance as the game's deck flight would hand it over.
+    gameplay->payOut.Fill([&](Vector3, int decks, float value) {
+        for (int i = 0; i < decks; ++i) money->AddMoney(value, false);
+    });
+    Build(Setup({Line(0, true, 6, 2)}));
+    menu->DisableUnlockedRecipePopUp();
+    struct Serve {
+        std::vector<IngredientType> cup;
+        const char* line;
+    };
+    // Latte at 10 with a tip of 5 for the first perfect cup: (5 + 10) / 2 = 7 decks, half of each
+    // reaching the balance; the second perfect cup's tip grows with the streak.
+    const Serve serves[] = {{{IngredientType::Espresso, IngredientType::Milk}, "Perfect! +3.5"},
+                            {{IngredientType::Espresso, IngredientType::Milk}, "Perfect! +3.5"},
+                            {{IngredientType::Sugar}, "Wrong drink"}};
+    for (size_t i = 0; i < std::size(serves); ++i) {
+        SCOPED_TRACE(serves[i].line);
+        manager->SpawnCustomer();
+        for (int f = 0; f < 600 && Customer(0)->currentState != CustomerState::WaitingForOrder; ++f) Frames(1);
+        menu->DisableUnlockedRecipePopUp();
+        before = money->currentMoney;
+        CupOnServingHolder(serves[i].cup, 0, "Serving Holder " + std::to_string(i));
+        Seconds(1.5);
+        EXPECT_EQ(notes->Showing(), std::vector<std::string>{serves[i].line});
+        EXPECT_NEAR(manager->lastServeTime, world.time(), 1.0);
+        const std::string credited = serves[i].line;
+        const size_t plus = credited.find('+');
+        const float shown = plus == std::string::npos ? 0.f : std::stof(credited.substr(plus + 1));
+        EXPECT_FLOAT_EQ(money->currentMoney - before, shown) << "the line says what the balance got";
+        Seconds(6);  // out of the door
+    }
+}
+
 // ---- the judging of a served cup ----
 
 struct JudgingCase {
@@ -211,6 +273,7 @@ struct JudgingCase {
     std::vector<IngredientType> cup;
     float percentage;
     const char* bubble;  // what the bubble shows afterwards
+    const char* line;    // the serve line over the customer (this scene has no money display)
 };
 
 class JudgingTest : public CustomersTest, public ::testing::WithParamInterface<JudgingCase> {};
@@ -218,6 +281,13 @@ class JudgingTest : public CustomersTest, public ::testing::WithParamInterface<J
 TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
     const JudgingCase& c = GetParam();
     world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
+    auto* notes = world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
+    auto* catalogue = world.CreateObject("IngredientManager")->AddComponent<IngredientManager>();
+    for (auto [type, name] : {std::pair{IngredientType::Espresso, "Espresso"}, std::pair{IngredientType::Milk, "Warm Milk"}}) {
+        Ingredient& i = catalogue->AddCatalogueIngredient();
+        i.ingredientType = type;
+        i.ingredientName = name;
+    }
     recipes->checkRecipeOrder = c.ordered;
     AddRecipe(1, "Water", {IngredientType::Milk});
     AddRecipe(c.recipeID, "Latte", {IngredientType::Espresso, IngredientType::Milk});
@@ -232,23 +302,27 @@ TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
     EXPECT_EQ(customer.iconeImage->sprite, c.bubble);
     EXPECT_TRUE(customer.iconeHolder->activeSelf());
     EXPECT_FALSE(customer.recipeName->gameObject().activeSelf());
+    EXPECT_EQ(notes->Showing(), std::vector<std::string>{c.line});
+    if (const FloatingNotes::Note* note = notes->Find(c.line)) {
+        EXPECT_GT(note->from.y, customer.transform().position().y + 1.5f) << "over the customer's head";
+    }
 }
 
 using IT = IngredientType;
 INSTANTIATE_TEST_SUITE_P(
     BothModes, JudgingTest,
     ::testing::Values(
-        JudgingCase{"AnyOrderComplete", false, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy"},
-        JudgingCase{"AnyOrderOtherWayRound", false, 7, {IT::Milk, IT::Espresso}, 1.0f, "mood_happy"},
-        JudgingCase{"AnyOrderHalf", false, 7, {IT::Espresso}, 0.5f, "recipe_Latte"},
-        JudgingCase{"AnyOrderNothingRight", false, 7, {IT::Sugar}, 0.0f, "recipe_Latte"},
-        JudgingCase{"OrderedWrongStart", true, 7, {IT::Milk, IT::Espresso}, 0.15f, "mood_angry"},
-        JudgingCase{"OrderedWrongAfterRightStart", true, 7, {IT::Espresso, IT::Sugar}, 0.0f, "mood_sad"},
-        JudgingCase{"OrderedComplete", true, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy"},
-        JudgingCase{"OrderedExtraIgnored", true, 7, {IT::Espresso, IT::Milk, IT::Sugar}, 1.0f, "mood_happy"},
-        JudgingCase{"OrderedCorrectBeginning", true, 7, {IT::Espresso}, 0.5f, "recipe_Latte"},
-        JudgingCase{"HouseRecipeAnyOrder", false, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal"},
-        JudgingCase{"HouseRecipeOrdered", true, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal"}),
+        JudgingCase{"AnyOrderComplete", false, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!"},
+        JudgingCase{"AnyOrderOtherWayRound", false, 7, {IT::Milk, IT::Espresso}, 1.0f, "mood_happy", "Perfect!"},
+        JudgingCase{"AnyOrderHalf", false, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk"},
+        JudgingCase{"AnyOrderNothingRight", false, 7, {IT::Sugar}, 0.0f, "recipe_Latte", "Wrong drink"},
+        JudgingCase{"OrderedWrongStart", true, 7, {IT::Milk, IT::Espresso}, 0.15f, "mood_angry", "Wrong drink"},
+        JudgingCase{"OrderedWrongAfterRightStart", true, 7, {IT::Espresso, IT::Sugar}, 0.0f, "mood_sad", "Wrong drink"},
+        JudgingCase{"OrderedComplete", true, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!"},
+        JudgingCase{"OrderedExtraIgnored", true, 7, {IT::Espresso, IT::Milk, IT::Sugar}, 1.0f, "mood_happy", "Perfect!"},
+        JudgingCase{"OrderedCorrectBeginning", true, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk"},
+        JudgingCase{"HouseRecipeAnyOrder", false, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good"},
+        JudgingCase{"HouseRecipeOrdered", true, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good"}),
     [](const ::testing::TestParamInfo<JudgingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

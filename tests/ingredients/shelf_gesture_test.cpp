@@ -7,6 +7,7 @@
 #include <set>
 
 #include "support/shelf_scene.h"
+#include "ui/FloatingNotes.h"
 
 using platform::Vector2;
 using shelf_test::ShelfScene;
@@ -143,27 +144,38 @@ TEST(ShelfGesture, RefusedDropsGlideHomeAndKeepTheStock) {
         const char* name;
         IngredientType type;
         std::function<CupController*(ShelfScene&)> target;
+        const char* note;  // what the player reads above the cup
     };
     const Case cases[] = {
-        {"sugar on a cup whose list lacks it", IngredientType::Sugar, [](ShelfScene& s) { return s.cup; }},
+        // No cup supply in this scene: no size could take it.
+        {"sugar on a cup whose list lacks it", IngredientType::Sugar, [](ShelfScene& s) { return s.cup; },
+         "not for cups"},
         {"espresso on a cup still pouring", IngredientType::Espresso,
          [](ShelfScene& s) {
              s.cup->isBeingFilled = true;
              return s.cup;
-         }},
-        {"espresso on a cup on a saving holder", IngredientType::Espresso, [](ShelfScene& s) { return s.savedCup; }},
+         },
+         "still pouring"},
+        {"espresso on a cup on a saving holder", IngredientType::Espresso, [](ShelfScene& s) { return s.savedCup; },
+         "put it on a working holder"},
         {"espresso on a full cup", IngredientType::Espresso,
          [](ShelfScene& s) {
              s.cup->currentLiquidCount = 9;  // one layer left, espresso needs two
              return s.cup;
-         }},
+         },
+         "cup full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShelfScene s;
+        auto* notes = s.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
         CupController* target = c.target(s);
         const int32_t before = s.manager->GetIngredientByType(c.type)->amount;
         s.DragAndDrop(c.type, s.ScreenOfCup(*target));
+        EXPECT_EQ(notes->Showing(), std::vector<std::string>{c.note});
+        const FloatingNotes::Note* note = notes->Find(c.note);
+        ASSERT_NE(note, nullptr);
+        EXPECT_LT(glm::distance(note->from, target->transform().position()), 1.f) << "said at the cup";
         IngredientController* image = s.ActiveDragImage();
         ASSERT_NE(image, nullptr) << "gliding home";
         EXPECT_GT(DistanceHome(*image), 50.f);

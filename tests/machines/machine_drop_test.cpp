@@ -8,6 +8,7 @@
 #include "scenes/Wiring.h"
 #include "support/shelf_scene.h"
 #include "tween/CoroutineUtils.h"
+#include "ui/FloatingNotes.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -56,9 +57,11 @@ TEST(MachineDrop, BeansOnTheCoffeeMachineStartItsProcessAndKeepTheStock) {
     EXPECT_EQ(s.coffee->coffeePeacesCount, 10);
     EXPECT_EQ(s.Stock(IngredientType::CoffeeBeans), 5) << "a machine drop takes no stock";
 
-    // While the pieces still fall the machine refuses more: the image glides home.
+    // While the pieces still fall the machine refuses more, and says so: the image glides home.
+    auto* notes = s.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
     s.DragAndDrop(IngredientType::CoffeeBeans, s.CoffeeMachineOnScreen());
     EXPECT_EQ(s.ActiveDragImages(), 1);
+    EXPECT_EQ(notes->Showing(), std::vector<std::string>{"machine busy"});
     EXPECT_EQ(s.coffee->coffeePeacesCount, 10);
     s.Seconds(7);
     EXPECT_FALSE(s.coffee->isSpawning);
@@ -67,8 +70,10 @@ TEST(MachineDrop, BeansOnTheCoffeeMachineStartItsProcessAndKeepTheStock) {
 
 TEST(MachineDrop, TheCoffeeMachineRefusesWhatItDoesNotTake) {
     MachineCorner s;
+    auto* notes = s.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
     s.DragAndDrop(IngredientType::Sugar, s.CoffeeMachineOnScreen());
     EXPECT_EQ(s.ActiveDragImages(), 1) << "gliding home";
+    EXPECT_EQ(notes->Showing(), std::vector<std::string>{"not for this machine"});
     EXPECT_FALSE(s.coffee->isSpawning);
     EXPECT_EQ(s.coffee->coffeePeacesCount, 0);
 }
@@ -81,8 +86,10 @@ TEST(MachineDrop, MilkOnTheIdleJugIsTakenAndItsWarmMilkLandsOnTheShelf) {
     EXPECT_EQ(s.Stock(IngredientType::Milk), 4) << "the jug takes no stock";
 
     // While it heats, more milk is refused.
+    auto* notes = s.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
     s.DragAndDrop(IngredientType::Milk, s.JugOnScreen());
     EXPECT_EQ(s.ActiveDragImages(), 1);
+    EXPECT_EQ(notes->Showing(), std::vector<std::string>{"jug busy"});
 
     for (int i = 0; i < 60 * 30 && s.Stock(IngredientType::WarmMilk) == 0; ++i) s.Step();
     EXPECT_EQ(s.Stock(IngredientType::WarmMilk), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TextResources.h"
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupGrabController.h"
@@ -64,7 +65,10 @@ struct CupScene {
     // free-standing catalogue records
     Ingredient milk, espresso, sugar, beans, steam;
 
-    explicit CupScene(CupDesign design = SmallCupDesign(), int cupsPerType = 3) {
+    CupBin* bin = nullptr;  // on the counter at (0, 0, -1.2), between the holders and the player
+
+    /// `more` adds further sizes to the supply (the recipe still asks for `design`'s).
+    explicit CupScene(CupDesign design = SmallCupDesign(), int cupsPerType = 3, std::vector<CupDesign> more = {}) {
         platform::GameObject* camGo = world.CreateObject("Main Camera");
         camera = camGo->AddComponent<platform::Camera>();
         camera->isMainCamera = true;
@@ -90,7 +94,11 @@ struct CupScene {
         manager->cupsPerType = cupsPerType;
         manager->spawnCupHolder = *spawn;
         manager->cupModels.push_back(CupModel{design.cupType, MakeCupTemplate(design), {}});
+        for (const CupDesign& d : more) manager->cupModels.push_back(CupModel{d.cupType, MakeCupTemplate(d), {}});
         world.EndBuild();
+        BinDesign binDesign;
+        binDesign.position = {0, 0, -1.2f};
+        bin = MakeCupBin(world, binDesign);
 
         Liquid(milk, "Milk", IngredientType::Milk, 3, {0.95f, 0.95f, 0.9f, 1});
         Liquid(espresso, "Espresso", IngredientType::Espresso, 4, {0.3f, 0.18f, 0.1f, 1});

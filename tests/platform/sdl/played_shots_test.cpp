@@ -19,6 +19,7 @@
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
 #include "support/support.h"
+#include "ui/FloatingNotes.h"
 #include "ui/MenuManager.h"
 
 using namespace platform;
@@ -199,4 +200,65 @@ TEST_F(PlayedDay, TheCoffeeMachineBrewsInItsView) {
             return true;
         });
     EXPECT_TRUE(seen) << "the player never brewed";
+}
+
+namespace {
+/// The screen rectangle a note of `text` takes, about: its width from its length.
+Rect NoteRect(const FloatingNotes::Note& note, const std::string& text) {
+    const Vector2 c = ToScreen(note.obj->transform().position());
+    const float w = 9.f * static_cast<float>(text.size());
+    return Rect{c.x - w * 0.5f, c.y - 14, w, 28};
+}
+}  // namespace
+
+TEST_F(PlayedDay, AServeLineShowsOverTheServedCustomer) {
+    std::string line;
+    const bool seen = PlayUntil(
+        "serve_line.png",
+        [&](World& w) {
+            const FloatingNotes* notes = w.FindObjectOfType<FloatingNotes>();
+            if (!notes) return false;
+            for (const std::string& t : notes->Showing())
+                if (const FloatingNotes::Note* n = notes->Find(t); n && n->age > 0.3f && t.find('+') != std::string::npos) {
+                    line = t;
+                    return true;
+                }
+            return false;
+        },
+        [&](World& w, const Frame& f) {
+            const FloatingNotes::Note* note = w.FindObjectOfType<FloatingNotes>()->Find(line);
+            EXPECT_NE(note, nullptr);
+            if (!note) return true;
+            EXPECT_GT(f.Variety(NoteRect(*note, line)), 3) << "\"" << line << "\" is drawn where it stands";
+            return true;
+        });
+    EXPECT_TRUE(seen) << "no serve was paid";
+}
+
+TEST_F(PlayedDay, APressOnAPouringCupSaysStillPouring) {
+    bool pressed = false;
+    const bool seen = PlayUntil(
+        "refusal_still_pouring.png",
+        [&](World& w) {
+            const FloatingNotes* notes = w.FindObjectOfType<FloatingNotes>();
+            if (notes && notes->Find("still pouring")) return notes->Find("still pouring")->age > 0.2f;
+            if (pressed) return false;
+            // The reviewer's own finger: a press on the first cup seen pouring on a working holder.
+            for (auto* c : w.FindObjectsOfType<CupController>())
+                if (c->isBeingFilled && c->currCupHolder &&
+                    c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
+                    w.input().QueueDown(ToScreen(c->transform().position() + Vector3(0, 0.2f, 0)));
+                    pressed = true;
+                    break;
+                }
+            return false;
+        },
+        [&](World& w, const Frame& f) {
+            const FloatingNotes::Note* note = w.FindObjectOfType<FloatingNotes>()->Find("still pouring");
+            EXPECT_NE(note, nullptr);
+            if (!note) return true;
+            EXPECT_GT(f.Variety(NoteRect(*note, "still pouring")), 3) << "the refusal is drawn above the cup";
+            return true;
+        });
+    EXPECT_TRUE(seen) << "no pouring cup was pressed";
 }

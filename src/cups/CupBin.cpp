@@ -1,0 +1,35 @@
+// Throwing a cup away.
+#include "cups/CupBin.h"
+
+#include "cups/CupController.h"
+#include "cups/CupControllerManager.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace {
+constexpr float kLidOpenSeconds = 0.45f;
+constexpr float kLidOpenDegrees = -55;
+}  // namespace
+
+bool CupBin::TryToBinCup(CupController& cup) {
+    if (cup.isServed || cup.isBeingFilled) return false;
+    cup.ReleseCupToPool();
+    ++binnedCups;
+    // The cup may have come from the spawn holder: a new one is put out there if it is free.
+    CupControllerManager::instance()->TryToSpawnRandomCup();
+    if (platform::ParticleSystem* p = puff.Get()) {
+        p->gameObject().SetActive(true);
+        p->Stop(true);  // a cup binned while the last puff still plays starts a new one
+        p->Play();
+    }
+    lidOpen_ = kLidOpenSeconds;
+    if (platform::GameObject* l = lid.Get()) l->transform().SetLocalEulerAngles({kLidOpenDegrees, 0, 0});
+    return true;
+}
+
+void CupBin::Update() {
+    if (lidOpen_ <= 0) return;
+    lidOpen_ -= gameObject().world().deltaTime();
+    if (lidOpen_ <= 0)
+        if (platform::GameObject* l = lid.Get()) l->transform().SetLocalEulerAngles({0, 0, 0});
+}
