@@ -6,6 +6,7 @@
 #include "core/TextResources.h"
 #include "cups/CupControllerManager.h"
 #include "customers_fixture.h"
+#include "cups/CupTemplates.h"
 #include "economy/MoneyManager.h"
 #include "ingredients/IngredientManager.h"
 #include "ui/FloatingNotes.h"
@@ -203,6 +204,33 @@ TEST_F(VisitTest, ARecipeIsIntroducedByItsFirstCustomerOnly) {
     Frames(30);
     EXPECT_EQ(RecipeCardShown(), "");
     EXPECT_EQ(DesignEvents(world, TextResources::EVENT_ID_RECIPE_UNLOCKED), 1);
+}
+
+TEST_F(VisitTest, TheServingHolderShowsTheSizeTheWaitingCustomersDrinkNeeds) {
+    HolderDesign d;
+    d.name = "Serving Holder";
+    d.cupHolderType = CupHolderType::ServingHolder;
+    d.routeIndex = 0;
+    CupHolder* holder = MakeCupHolder(world, d);
+    HolderDesign w;
+    w.name = "Working Holder";
+    CupHolder* working = MakeCupHolder(world, w);
+    EXPECT_FALSE(working->sizeLabel) << "working holders show nothing";
+    LineSetup line = Line(0, true, 6, 2);
+    line.cupHolder = &holder->gameObject();
+    Build(Setup({line}));
+    ASSERT_TRUE(holder->sizeLabel);
+    EXPECT_FALSE(holder->sizeLabel->gameObject().activeSelf()) << "nobody waits yet";
+    manager->SpawnCustomer();
+    Seconds(3.5);
+    ASSERT_EQ(Customer(0)->currentState, CustomerState::WaitingForOrder);
+    EXPECT_TRUE(holder->sizeLabel->gameObject().activeSelf());
+    EXPECT_EQ(holder->sizeLabel->text, "medium cup");
+    menu->DisableUnlockedRecipePopUp();
+    // The cup is accepted: the label goes.
+    CupController* cup = CupOnServingHolder({IngredientType::Espresso, IngredientType::Milk});
+    ASSERT_TRUE(Customer(0)->OrderReady(cup));
+    EXPECT_FALSE(holder->sizeLabel->gameObject().activeSelf());
 }
 
 TEST_F(VisitTest, TheNewRecipeCardWaitsForTheServeReactionAndForADragToEnd) {

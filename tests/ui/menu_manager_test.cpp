@@ -63,6 +63,7 @@ protected:
             r.isUnlocked = i >= 1;  // five unlocked
             r.requiredIngredientTypes.assign(static_cast<size_t>(1 + i % 3), IngredientType::Milk);
             r.requiredIngredientTypes.front() = IngredientType::CoffeeBeans;
+            r.cupType = static_cast<CupType>(1 + i % 3);
         }
     }
 
@@ -365,6 +366,8 @@ TEST_F(MenuTest, UnlockedRecipePopUpShowsOnTheNextFrameAndCloses) {
     EXPECT_TRUE(menu->popUpIsOn);
     EXPECT_EQ(menu->popUpRecipeUI->recipeNameText->text, "Recipe 3");
     EXPECT_EQ(menu->popUpRecipeUI->iconImage->sprite, "drink-3");
+    ASSERT_TRUE(menu->popUpRecipeUI->cupSizeText);
+    EXPECT_EQ(menu->popUpRecipeUI->cupSizeText->text, "Small cup") << "the size the drink is made in";
     EXPECT_EQ(menu->popUpIngredientHolder->transform().childCount(), 1);
     Click(ui.popUpCloseButton.Get());
     EXPECT_FALSE(Shown(menu->popUpRecipeUIHolder));
