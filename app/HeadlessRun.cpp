@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kDefaultSeconds = 60.0;
+constexpr float kAudioTailSeconds = 2.0f;
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
@@ -163,6 +164,8 @@ int RunHeadless(const Options& options) {
         // The pay still flying lands at once, so that the report, the day account and the save
         // written by the quit all hold the same balance.
         if (MoneyBunchManager* decks = world.FindObjectOfType<MoneyBunchManager>()) decks->CreditPendingRewards();
+        // A file of the run's sound ends with what its last moment set going (the day's closing jingle).
+        if (!options.audioOut.empty()) audio.PlayOut(kAudioTailSeconds);
         world.Quit();
         if (const std::string audioError = audio.SetOutput(nullptr); !audioError.empty()) {
             std::cerr << "brewline: " << audioError << "\n";

@@ -119,6 +119,11 @@ void Audio::DropOutput(const std::string& why) {
     SetOutput(nullptr);
 }
 
+void Audio::PlayOut(float seconds) {
+    constexpr float kStep = 1.0f / 60.0f;
+    for (float t = 0; t + 1e-4f < seconds; t += kStep) OnLateFrame(kStep);
+}
+
 void Audio::OnLateFrame(float dt) {
     if (!output_->mixes()) return;
     mixer_.SetBusGain(AudioBus::Sound, soundGain());

@@ -68,6 +68,10 @@ public:
     /// The music is lowered to this in the pause menu.
     static constexpr float kMenuMusicGain = 0.3f;
 
+    /// Renders `seconds` more without the game moving on, so that the cues of a run's last moment
+    /// (the day's closing jingle) are heard to their end in a file.
+    void PlayOut(float seconds);
+
     void OnLateFrame(float dt) override;
     void OnApplicationPause(bool paused) override { paused_ = paused; }
     void OnApplicationFocus(bool focused) override { focused_ = focused; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 namespace platform {
 namespace {
@@ -40,8 +41,11 @@ SoundBuffer Loopable(SoundBuffer raw, float cross) {
 // A bell-like note: a sine with a softer octave, struck and decaying.
 SoundBuffer Bell(float hz, float seconds, float decay) {
     Oscillator a, b, c;
+    const float fall = std::exp(-1.0f / (decay * kRate));  // the decay, one sample at a time
+    float level = 1;
     return Make(seconds, [&](float t) {
-        const float env = std::min(1.0f, t / 0.004f) * std::exp(-t / decay) * Fade(t, seconds, 0, 0.02f);
+        const float env = std::min(1.0f, t / 0.004f) * level * Fade(t, seconds, 0, 0.02f);
+        level *= fall;
         return env * (0.7f * a.Sine(hz) + 0.25f * b.Sine(hz * 2.0f) + 0.08f * c.Sine(hz * 3.01f));
     });
 }
@@ -310,14 +314,25 @@ SoundBuffer Music() {
             return env * lp.Process(0.5f * a.Triangle(hz) + 0.5f * b.Triangle(hz * 1.004f), 1200.0f);
         });
     };
+    // Each voice's notes recur: each pitch is made once (this keeps start-up quick).
+    std::map<int, SoundBuffer> pads, basses, plucks;
+    auto once = [](std::map<int, SoundBuffer>& made, float note, auto&& make) -> const SoundBuffer& {
+        auto it = made.find(static_cast<int>(note));
+        if (it == made.end()) it = made.emplace(static_cast<int>(note), make(NoteHz(note))).first;
+        return it->second;
+    };
     for (int bar = 0; bar < kBars; ++bar) {
         const size_t barStart = Samples(bar * 4 * kBeat);
         const int c = bar % 4;
-        for (float n : chords[c]) MixInto(out, pad(NoteHz(n), 4 * kBeat + 0.3f), barStart, 0.12f, true);
+        for (float n : chords[c])
+            MixInto(out, once(pads, n, [&](float hz) { return pad(hz, 4 * kBeat + 0.3f); }), barStart, 0.12f, true);
         for (int beat = 0; beat < 4; ++beat)
-            MixInto(out, Soft(NoteHz(bass[c][beat]), kBeat * 0.9f, 0.005f), barStart + Samples(beat * kBeat), 0.3f, true);
+            MixInto(out, once(basses, bass[c][beat], [&](float hz) { return Soft(hz, kBeat * 0.9f, 0.005f); }),
+                    barStart + Samples(beat * kBeat), 0.3f, true);
         for (int e = 0; e < 8; ++e)
-            if (melody[bar][e] > 0) MixInto(out, pluck(NoteHz(melody[bar][e]), 0.9f), barStart + Samples(e * kBeat / 2), 0.16f, true);
+            if (melody[bar][e] > 0)
+                MixInto(out, once(plucks, melody[bar][e], [&](float hz) { return pluck(hz, 0.9f); }),
+                        barStart + Samples(e * kBeat / 2), 0.16f, true);
     }
     return out;
 }
@@ -345,7 +360,7 @@ const CueStyle& StyleOf(Cue cue) {
         /*serve_neutral*/ {0.55f, false, 2, 0},
         /*serve_sad*/ {0.55f, false, 2, 0},
         /*serve_angry*/ {0.55f, false, 2, 0},
-        /*coin*/ {0.4f, false, 4, 0.08f},
+        /*coin*/ {0.3f, false, 3, 0.08f},
         /*line_bought*/ {0.7f, false, 1, 0},
         /*not_enough_money*/ {0.6f, false, 1, 0},
         /*button*/ {0.5f, false, 3, 0.03f},

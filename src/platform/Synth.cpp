@@ -19,19 +19,27 @@ float Noise::Next() {
 }
 
 float LowPass::Process(float x, float cutoff) {
-    const float a = 1.0f - std::exp(-2.0f * kPi * std::max(cutoff, 1.0f) * kDt);
-    y_ += a * (x - y_);
+    if (cutoff != cutoff_) {
+        cutoff_ = cutoff;
+        a_ = 1.0f - std::exp(-2.0f * kPi * std::max(cutoff, 1.0f) * kDt);
+    }
+    y_ += a_ * (x - y_);
     return y_;
 }
 
 float BandPass::Process(float x, float centre, float q) {
-    // The constant-peak band-pass of the usual biquad recipe.
-    const float w = 2.0f * kPi * std::clamp(centre, 10.0f, 0.45f * kAudioSampleRate) * kDt;
-    const float alpha = std::sin(w) / (2.0f * std::max(q, 0.1f));
-    const float a0 = 1.0f + alpha;
-    const float b0 = alpha / a0, b2 = -alpha / a0;
-    const float a1 = -2.0f * std::cos(w) / a0, a2 = (1.0f - alpha) / a0;
-    const float y = b0 * x + b2 * x2_ - a1 * y1_ - a2 * y2_;
+    if (centre != centre_ || q != q_) {
+        // The constant-peak band-pass of the usual biquad recipe.
+        centre_ = centre;
+        q_ = q;
+        const float w = 2.0f * kPi * std::clamp(centre, 10.0f, 0.45f * kAudioSampleRate) * kDt;
+        const float alpha = std::sin(w) / (2.0f * std::max(q, 0.1f));
+        const float a0 = 1.0f + alpha;
+        b0_ = alpha / a0;
+        a1_ = -2.0f * std::cos(w) / a0;
+        a2_ = (1.0f - alpha) / a0;
+    }
+    const float y = b0_ * x - b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;
     x1_ = x;
     y2_ = y1_;
@@ -46,7 +54,13 @@ float Oscillator::Advance(float hz) {
     return p;
 }
 
-float Oscillator::Sine(float hz) { return std::sin(2.0f * kPi * Advance(hz)); }
+float Oscillator::Sine(float hz) {
+    // A parabola refined once: within 0.1 % of a sine, at a fraction of its cost (start-up makes
+    // millions of these).
+    const float t = 2.0f * Advance(hz) - 1.0f;  // sin(2 pi p) = -sin(pi t)
+    const float y = 4.0f * t - 4.0f * t * std::abs(t);
+    return -(0.225f * (y * std::abs(y) - y) + y);
+}
 float Oscillator::Triangle(float hz) {
     const float p = Advance(hz);
     return 4.0f * std::abs(p - 0.5f) - 1.0f;
@@ -95,7 +109,17 @@ void MixInto(SoundBuffer& target, const SoundBuffer& source, size_t at, float ga
     if (!wrap && target.samples.size() < at + source.samples.size()) target.samples.resize(at + source.samples.size(), 0.0f);
     const size_t n = target.samples.size();
     if (n == 0) return;
-    for (size_t i = 0; i < source.samples.size(); ++i) target.samples[(at + i) % n] += gain * source.samples[i];
+    float* out = target.samples.data();
+    const float* in = source.samples.data();
+    size_t left = source.samples.size();
+    size_t pos = at % n;
+    while (left > 0) {  // in runs up to the end of the target, then from its start again
+        const size_t run = std::min(left, n - pos);
+        for (size_t i = 0; i < run; ++i) out[pos + i] += gain * in[i];
+        in += run;
+        left -= run;
+        pos = 0;
+    }
 }
 
 }  // namespace platform::synth

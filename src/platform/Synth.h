@@ -36,6 +36,7 @@ public:
 
 private:
     float y_ = 0;
+    float cutoff_ = -1, a_ = 0;  // the coefficient is worked out again only when the cutoff moves
 };
 
 /// A band-pass (two-pole resonator) around `centre` Hz with quality `q`.
@@ -45,6 +46,7 @@ public:
 
 private:
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    float centre_ = -1, q_ = -1, b0_ = 0, a1_ = 0, a2_ = 0;
 };
 
 /// A phase accumulator: sine, triangle, square or saw at a frequency that may change per sample.

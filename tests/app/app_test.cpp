@@ -141,7 +141,7 @@ TEST(Brewline, AudioOutWritesTheRunsSoundTheSameForASeed) {
     ASSERT_EQ(run(a, "").exitCode, 0);
     ASSERT_EQ(run(b, "").exitCode, 0);
     const std::string bytes = Slurp(a);
-    EXPECT_EQ(bytes.size(), 44u + 4u * 48000u * 4u);  // four seconds of 16-bit stereo at 48 kHz
+    EXPECT_EQ(bytes.size(), 44u + (4u + 2u) * 48000u * 4u);  // four seconds and a 2 s tail, 16-bit stereo at 48 kHz
     EXPECT_TRUE(bytes == Slurp(b));
     // The music plays from the start: the file is not silent, and --mute makes it so.
     auto loud = [](const std::string& wav) {
