@@ -3,6 +3,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/Synth.h"
 
@@ -14,11 +18,41 @@ namespace platform::openal {
 namespace {
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
+
+// While alive, the sound libraries' own complaints (a machine without a sound card makes ALSA print a
+// dozen lines) go nowhere: the game says once, in its own log, that it plays silently.
+class QuietStderr {
+public:
+    QuietStderr() {
+#ifndef __EMSCRIPTEN__  // the browser's OpenAL prints nothing of the kind
+        setenv("ALSOFT_LOGLEVEL", "0", 0);  // OpenAL Soft's log, unless the user asked for it
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved_ = ::dup(2);
+        if (saved_ >= 0) ::dup2(null, 2);
+        ::close(null);
+#endif
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(std::string& error) {
     std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         error = "no audio device could be opened";
         return nullptr;
