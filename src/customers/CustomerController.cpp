@@ -25,14 +25,19 @@ using platform::Vector3;
 
 namespace {
 
-platform::Cue MoodCue(CustomerMood mood) {
-    switch (mood) {
+// The reaction's sound. A cup that matches the order without completing a recipe keeps the recipe's
+// picture: neutral when it earned something, sad when nothing in it was right.
+platform::Cue ReactionCue(const ServeVerdict& verdict) {
+    switch (verdict.mood) {
         case CustomerMood::Happy: return platform::Cue::ServeHappy;
         case CustomerMood::Sad: return platform::Cue::ServeSad;
         case CustomerMood::Angry: return platform::Cue::ServeAngry;
-        default: return platform::Cue::ServeNeutral;
+        case CustomerMood::Normal: return platform::Cue::ServeNeutral;
+        case CustomerMood::RecipePicture: break;
     }
+    return verdict.percentage > 0 ? platform::Cue::ServeNeutral : platform::Cue::ServeSad;
 }
+
 // A customer is on a spot (or its exit point) once it is this close.
 constexpr float kArrivalDistance = 0.1f;
 // The two pauses of the serve: judging the cup, then taking it.
@@ -275,8 +280,7 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
         case CustomerMood::Angry: ShowPicture(angryIcone); TintBubble(iconeHolder.Get(), kBubbleAngry); break;
         case CustomerMood::Normal: ShowPicture(normalIcone); break;
     }
-    // A cup that matches the order without completing a recipe keeps the recipe's picture: it sounds neutral.
-    platform::Audio::instance().Play(MoodCue(verdict.mood), transform().position());
+    platform::Audio::instance().Play(ReactionCue(verdict), transform().position());
     if (iconeHolder) iconeHolder->SetActive(true);
     if (platform::Text* name = recipeName.Get()) name->gameObject().SetActive(false);
 

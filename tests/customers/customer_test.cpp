@@ -9,6 +9,7 @@
 #include "cups/CupTemplates.h"
 #include "economy/MoneyManager.h"
 #include "ingredients/IngredientManager.h"
+#include "platform/Audio.h"
 #include "ui/FloatingNotes.h"
 
 using namespace customers_test;
@@ -302,12 +303,14 @@ struct JudgingCase {
     float percentage;
     const char* bubble;  // what the bubble shows afterwards
     const char* line;    // the serve line over the customer (this scene has no money display)
+    const char* sound;   // the cue the customer's reaction plays
 };
 
 class JudgingTest : public CustomersTest, public ::testing::WithParamInterface<JudgingCase> {};
 
 TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
     const JudgingCase& c = GetParam();
+    platform::Audio::instance().SetCueLogEnabled(true);
     world.CreateObject("CupControllerManager")->AddComponent<CupControllerManager>();
     auto* notes = world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
     auto* catalogue = world.CreateObject("IngredientManager")->AddComponent<IngredientManager>();
@@ -331,6 +334,10 @@ TEST_P(JudgingTest, TheCupIsJudgedAgainstTheOrder) {
     EXPECT_TRUE(customer.iconeHolder->activeSelf());
     EXPECT_FALSE(customer.recipeName->gameObject().activeSelf());
     EXPECT_EQ(notes->Showing(), std::vector<std::string>{c.line});
+    const auto& cues = platform::Audio::instance().cueLog();
+    auto reaction = std::find_if(cues.begin(), cues.end(), [](const auto& q) { return std::string(platform::CueName(q.cue)).rfind("serve_", 0) == 0; });
+    ASSERT_NE(reaction, cues.end());
+    EXPECT_STREQ(platform::CueName(reaction->cue), c.sound);
     if (const FloatingNotes::Note* note = notes->Find(c.line)) {
         EXPECT_GT(note->from.y, customer.transform().position().y + 1.5f) << "over the customer's head";
     }
@@ -340,17 +347,17 @@ using IT = IngredientType;
 INSTANTIATE_TEST_SUITE_P(
     BothModes, JudgingTest,
     ::testing::Values(
-        JudgingCase{"AnyOrderComplete", false, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!"},
-        JudgingCase{"AnyOrderOtherWayRound", false, 7, {IT::Milk, IT::Espresso}, 1.0f, "mood_happy", "Perfect!"},
-        JudgingCase{"AnyOrderHalf", false, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk"},
-        JudgingCase{"AnyOrderNothingRight", false, 7, {IT::Sugar}, 0.0f, "recipe_Latte", "Wrong drink"},
-        JudgingCase{"OrderedWrongStart", true, 7, {IT::Milk, IT::Espresso}, 0.15f, "mood_angry", "Wrong drink"},
-        JudgingCase{"OrderedWrongAfterRightStart", true, 7, {IT::Espresso, IT::Sugar}, 0.0f, "mood_sad", "Wrong drink"},
-        JudgingCase{"OrderedComplete", true, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!"},
-        JudgingCase{"OrderedExtraIgnored", true, 7, {IT::Espresso, IT::Milk, IT::Sugar}, 1.0f, "mood_happy", "Perfect!"},
-        JudgingCase{"OrderedCorrectBeginning", true, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk"},
-        JudgingCase{"HouseRecipeAnyOrder", false, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good"},
-        JudgingCase{"HouseRecipeOrdered", true, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good"}),
+        JudgingCase{"AnyOrderComplete", false, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!", "serve_happy"},
+        JudgingCase{"AnyOrderOtherWayRound", false, 7, {IT::Milk, IT::Espresso}, 1.0f, "mood_happy", "Perfect!", "serve_happy"},
+        JudgingCase{"AnyOrderHalf", false, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk", "serve_neutral"},
+        JudgingCase{"AnyOrderNothingRight", false, 7, {IT::Sugar}, 0.0f, "recipe_Latte", "Wrong drink", "serve_sad"},
+        JudgingCase{"OrderedWrongStart", true, 7, {IT::Milk, IT::Espresso}, 0.15f, "mood_angry", "Wrong drink", "serve_angry"},
+        JudgingCase{"OrderedWrongAfterRightStart", true, 7, {IT::Espresso, IT::Sugar}, 0.0f, "mood_sad", "Wrong drink", "serve_sad"},
+        JudgingCase{"OrderedComplete", true, 7, {IT::Espresso, IT::Milk}, 1.0f, "mood_happy", "Perfect!", "serve_happy"},
+        JudgingCase{"OrderedExtraIgnored", true, 7, {IT::Espresso, IT::Milk, IT::Sugar}, 1.0f, "mood_happy", "Perfect!", "serve_happy"},
+        JudgingCase{"OrderedCorrectBeginning", true, 7, {IT::Espresso}, 0.5f, "recipe_Latte", "Missing: Warm Milk", "serve_neutral"},
+        JudgingCase{"HouseRecipeAnyOrder", false, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good", "serve_neutral"},
+        JudgingCase{"HouseRecipeOrdered", true, -1, {IT::Espresso, IT::Milk}, 0.5f, "mood_normal", "Good", "serve_neutral"}),
     [](const ::testing::TestParamInfo<JudgingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

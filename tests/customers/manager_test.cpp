@@ -6,6 +6,7 @@
 #include "flow/SessionManager.h"
 #include "customers/PurchaseSign.h"
 #include "economy/MoneyManager.h"
+#include "platform/Audio.h"
 #include "effects/EffectsManager.h"
 #include "customers_fixture.h"
 #include "scenes/Wiring.h"
@@ -204,15 +205,21 @@ TEST_F(LinePurchaseTest, BuyingLineOnePaysItsPriceOpensItAndHidesItsSign) {
     EXPECT_EQ(manager->availableRoutes.size(), 1u);
     EXPECT_EQ(manager->totalCanWaitSpots, 4);
 
+    platform::Audio& audio = platform::Audio::instance();
+    audio.SetCueLogEnabled(true);
     money->currentMoney = 249;
-    sign.HanldeInterection();  // not enough money: nothing happens
+    sign.HanldeInterection();  // not enough money: nothing happens but the sound that says so
     EXPECT_EQ(money->currentMoney, 249);
+    ASSERT_EQ(audio.cueLog().size(), 1u);
+    EXPECT_EQ(audio.cueLog().back().cue, platform::Cue::NotEnoughMoney);
     EXPECT_TRUE(sign.gameObject().activeSelf());
     EXPECT_FALSE(manager->routeOneUnlocked);
 
     money->currentMoney = 1000;
     sign.HanldeInterection();
     EXPECT_FLOAT_EQ(money->currentMoney, 750) << "the full price the sign shows";
+    ASSERT_EQ(audio.cueLog().size(), 2u);
+    EXPECT_EQ(audio.cueLog().back().cue, platform::Cue::LineBought);
     const auto& pool = effects->Pool(EffectType::QueueLineUnlocked);
     auto played = std::find_if(pool.begin(), pool.end(), [](const EffectModel& m) { return m.obj && m.obj->activeSelf(); });
     ASSERT_NE(played, pool.end());

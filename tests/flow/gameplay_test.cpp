@@ -1,9 +1,11 @@
 // Progression and rewards: the pay of a serve, experience and levels, customers per day, the door.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "flow/GameplayManager.h"
+#include "platform/Audio.h"
 #include "core/TextResources.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
@@ -100,10 +102,14 @@ TEST(Pay, DayProgressCountsEveryServeAgainstCustomersPerDay) {
 
 TEST(Experience, AwardOf2500LevelsUpTwiceWithTwoEvents) {
     GameplayFixture f;
+    platform::Audio::instance().SetCueLogEnabled(true);
     f.gameplay->AwardXP(2500);
     EXPECT_EQ(f.gameplay->currentLevel, 3);
     EXPECT_EQ(f.gameplay->totalXP, 500);
     EXPECT_EQ(f.LevelEvents(), (std::vector<double>{2, 3}));
+    // Each level is heard.
+    const auto& cues = platform::Audio::instance().cueLog();
+    EXPECT_EQ(std::count_if(cues.begin(), cues.end(), [](const auto& c) { return c.cue == platform::Cue::LevelUp; }), 2);
     ASSERT_FALSE(f.xpShown.empty());
     const auto& last = f.xpShown.back();
     EXPECT_FLOAT_EQ(last.slider, 0.5f);

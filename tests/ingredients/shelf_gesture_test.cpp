@@ -2,10 +2,13 @@
 // counter and on cups, and the glide home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "platform/Audio.h"
 #include "support/shelf_scene.h"
 #include "ui/FloatingNotes.h"
 
@@ -168,10 +171,14 @@ TEST(ShelfGesture, RefusedDropsGlideHomeAndKeepTheStock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShelfScene s;
+        platform::Audio::instance().SetCueLogEnabled(true);
         auto* notes = s.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
         CupController* target = c.target(s);
         const int32_t before = s.manager->GetIngredientByType(c.type)->amount;
         s.DragAndDrop(c.type, s.ScreenOfCup(*target));
+        // Its flight home is heard, once.
+        const auto& cues = platform::Audio::instance().cueLog();
+        EXPECT_EQ(std::count_if(cues.begin(), cues.end(), [](const auto& q) { return q.cue == platform::Cue::Refused; }), 1);
         EXPECT_EQ(notes->Showing(), std::vector<std::string>{c.note});
         const FloatingNotes::Note* note = notes->Find(c.note);
         ASSERT_NE(note, nullptr);
@@ -200,7 +207,9 @@ TEST(ShelfGesture, DropOnAnInteractableOfNoKindGlidesHome) {
 
 TEST(ShelfGesture, AcceptedDropOnACupTakesOneUnitAndTheImageVanishes) {
     ShelfScene s;
+    platform::Audio::instance().SetCueLogEnabled(true);
     s.DragAndDrop(IngredientType::CoffeeBeans, s.ScreenOfCup(*s.cup));
+    for (const auto& q : platform::Audio::instance().cueLog()) EXPECT_NE(q.cue, platform::Cue::Refused) << "taken, not refused";
     EXPECT_EQ(s.ActiveDragImages(), 0) << "an accepted drop ends at once";
     ASSERT_EQ(s.cup->ingredients.size(), 1u);
     EXPECT_EQ(s.cup->ingredients[0]->ingredientType, IngredientType::CoffeeBeans);
