@@ -38,6 +38,18 @@ platform::Cue ReactionCue(const ServeVerdict& verdict) {
     return verdict.percentage > 0 ? platform::Cue::ServeNeutral : platform::Cue::ServeSad;
 }
 
+// The face a figure makes at a judged cup, as its sound: a cup with nothing right in it saddens.
+Character::Face FaceOf(const ServeVerdict& verdict) {
+    switch (verdict.mood) {
+        case CustomerMood::Happy: return Character::Face::Happy;
+        case CustomerMood::Sad: return Character::Face::Sad;
+        case CustomerMood::Angry: return Character::Face::Angry;
+        case CustomerMood::Normal: return Character::Face::Neutral;
+        case CustomerMood::RecipePicture: break;
+    }
+    return verdict.percentage > 0 ? Character::Face::Neutral : Character::Face::Sad;
+}
+
 // A customer is on a spot (or its exit point) once it is this close.
 constexpr float kArrivalDistance = 0.1f;
 // The two pauses of the serve: judging the cup, then taking it.
@@ -115,6 +127,7 @@ void CustomerController::OnEnable() {
     currentCharacter_ = characters[pick];
     if (!figure) return;
     figure->gameObject().SetActive(true);
+    figure->ShowFace(Character::Face::Neutral);
     figure->PlayWalkAnimation();
 }
 
@@ -281,6 +294,7 @@ platform::Task CustomerController::ServeTask(platform::Ref<CupController> cup) {
         case CustomerMood::Normal: ShowPicture(normalIcone); break;
     }
     platform::Audio::instance().Play(ReactionCue(verdict), transform().position());
+    if (Character* figure = CurrentCharacter()) figure->ShowFace(FaceOf(verdict));
     if (iconeHolder) iconeHolder->SetActive(true);
     if (platform::Text* name = recipeName.Get()) name->gameObject().SetActive(false);
 

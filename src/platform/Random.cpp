@@ -12,6 +12,13 @@ uint64_t SplitMix(uint64_t& x) {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
+Random Random::Derived(uint64_t seed, std::string_view stream) {
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a of the stream's name
+    for (unsigned char c : stream) h = (h ^ c) * 0x100000001b3ull;
+    uint64_t x = seed ^ h;
+    return Random(SplitMix(x));
+}
+
 void Random::Seed(uint64_t seed) {
     uint64_t x = seed;
     for (auto& s : state_) s = SplitMix(x);

@@ -1,6 +1,7 @@
 // The seeded random source: the same seed gives the same sequence on every machine.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Math.h"
 
@@ -10,6 +11,9 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
+    /// A source of its own for `stream` (looks, sound, ...), derived from `seed`: the same seed and
+    /// name give the same sequence, and drawing from it never moves any other stream.
+    static Random Derived(uint64_t seed, std::string_view stream);
 
     /// An integer in [min, max): max is exclusive; returns min when max <= min.
     int Range(int min, int max);

@@ -192,6 +192,11 @@ public:
     /// The name of an id hashed before, or empty.
     static std::string NameOf(int id);
 
+    /// A cosmetic shift and forward lean (degrees about x) drawn on top of the pose, for the
+    /// object and its children: it moves nothing in the world (no transform, no collider).
+    Vector3 poseShift{0};
+    float poseLean = 0;
+
     void Update() override;
     std::string TypeName() const override { return "Animator"; }
     static constexpr size_t kHistory = 16;

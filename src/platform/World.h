@@ -92,9 +92,13 @@ public:
     /// Runs one frame of `dt` seconds.
     void Step(float dt);
 
+    /// The gameplay's random source: every draw of it is part of the simulation.
     Random& random() { return random_; }
     /// The run's seed (cosmetic streams, such as the sounds' variation, are derived from it).
     uint64_t seed() const { return seed_; }
+    /// A cosmetic source of its own for `stream` (looks, the bot's mistakes), derived from the seed,
+    /// so that cosmetic draws never change the simulation.
+    Random CosmeticRandom(std::string_view stream) const { return Random::Derived(seed_, stream); }
     TaskRunner& scheduler() { return scheduler_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }

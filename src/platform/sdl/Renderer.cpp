@@ -87,21 +87,27 @@ bool FacesCamera(const Camera& cam, const Vector3& position, const Vector3& forw
     return glm::dot(forward, position - cam.transform().position()) > 0;
 }
 
-// A child of an animated figure takes the figure's procedural pose (walk bob, carry lean).
+// A child of an animated figure takes the figure's procedural pose (walk bob, carry lean) and its
+// cosmetic shift and lean.
 Matrix4 PoseOffset(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         if (auto* anim = t->gameObject().GetComponent<Animator>()) {
             const std::string s = anim->state();
             const float time = anim->stateTime();
+            Vector3 shift = anim->poseShift;
             if (s.find("Walk") != std::string::npos || s.find("walk") != std::string::npos) {
-                const float bob = std::abs(std::sin(time * 9.f)) * 0.05f;
-                return glm::translate(Matrix4(1), Vector3(0, bob, 0));
+                shift.y += std::abs(std::sin(time * 9.f)) * 0.05f;
+            } else if (s.find("Grab") != std::string::npos || s.find("Hold") != std::string::npos ||
+                       s.find("Carry") != std::string::npos) {
+                shift.y += 0.02f * std::sin(time * 3.f);
             }
-            if (s.find("Grab") != std::string::npos || s.find("Hold") != std::string::npos ||
-                s.find("Carry") != std::string::npos) {
-                return glm::translate(Matrix4(1), Vector3(0, 0.02f * std::sin(time * 3.f), 0));
+            Matrix4 pose = glm::translate(Matrix4(1), shift);
+            if (anim->poseLean != 0) {
+                // Leaning about the figure's own feet and sideways axis.
+                const Matrix4 figure = t->localToWorldMatrix();
+                pose = pose * figure * glm::mat4_cast(Euler({anim->poseLean, 0, 0})) * glm::inverse(figure);
             }
-            return Matrix4(1);
+            return pose;
         }
     }
     return Matrix4(1);
