@@ -190,6 +190,7 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
     SetColor(lit_.Uniform("uEmission"), emission);
     meshes_[kind].Draw();
     ++stats_.meshes;
+    ++stats_.drawCalls;
 }
 
 void GameRenderer::EnsureTarget(int width, int height) {
@@ -300,6 +301,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(m));
         SetColor(lit_.Uniform("uColor"), Color{0, 0, 0, 0.28f});
         meshes_[MeshKind::Plane].Draw();
+        ++stats_.drawCalls;
     }
     glUniform1i(lit_.Uniform("uShadow"), 0);
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -395,6 +397,7 @@ void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float 
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
 }
 
 void GameRenderer::DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
@@ -417,6 +420,7 @@ void GameRenderer::DrawText2D(const std::string& text, float size, Vector2 ancho
                              q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, q.p0.x, q.p1.y, q.uv0.x, q.uv1.y};
         glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
         glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
     }
 }
 

@@ -25,6 +25,7 @@ struct RenderStats {
     int meshes = 0;
     int particles = 0;
     int widgets = 0;
+    int drawCalls = 0;  // GL draw commands issued
 };
 
 class GameRenderer {
