@@ -3,7 +3,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace platform::sdl {
 namespace {
@@ -83,6 +85,8 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
             break;
         case Primitive::Quad:  // upright, its face towards -z: seen from a camera looking along +z
             Quad(v, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
+            std::swap(v[1], v[2]);  // wound about its -z normal
+            std::swap(v[4], v[5]);
             break;
         case Primitive::Cylinder:
             Lathe(v, {{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, segments);
@@ -106,13 +110,40 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
     return v;
 }
 
-GlMesh::GlMesh(const std::vector<Vertex>& vertices) : count_(static_cast<int>(vertices.size())) {
+bool IsClosed(Primitive p) { return p != Primitive::Plane && p != Primitive::Quad; }
+
+IndexedMesh IndexVertices(const std::vector<Vertex>& triangles) {
+    IndexedMesh out;
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
+    };
+    for (const Vertex& v : triangles) {
+        // Primitives have at most a few thousand corners: a linear search from the newest is enough.
+        size_t i = out.vertices.size();
+        while (i > 0 && !same(out.vertices[i - 1], v)) --i;
+        if (i == 0) {
+            assert(out.vertices.size() < 65535 && "a primitive's corners fit 16-bit indices");
+            out.vertices.push_back(v);
+            i = out.vertices.size();
+        }
+        out.indices.push_back(static_cast<uint16_t>(i - 1));
+    }
+    return out;
+}
+
+GlMesh::GlMesh(const std::vector<Vertex>& triangles) {
+    const IndexedMesh mesh = IndexVertices(triangles);
+    count_ = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);  // kept by the vertex array
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -122,19 +153,21 @@ GlMesh::GlMesh(const std::vector<Vertex>& vertices) : count_(static_cast<int>(ve
     glBindVertexArray(0);
 }
 
-GlMesh::GlMesh(GlMesh&& o) noexcept : vao_(o.vao_), vbo_(o.vbo_), count_(o.count_) {
-    o.vao_ = o.vbo_ = 0;
+GlMesh::GlMesh(GlMesh&& o) noexcept : vao_(o.vao_), vbo_(o.vbo_), ibo_(o.ibo_), count_(o.count_) {
+    o.vao_ = o.vbo_ = o.ibo_ = 0;
     o.count_ = 0;
 }
 
 GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     std::swap(vao_, o.vao_);
     std::swap(vbo_, o.vbo_);
+    std::swap(ibo_, o.ibo_);
     std::swap(count_, o.count_);
     return *this;
 }
 
 GlMesh::~GlMesh() {
+    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -142,7 +175,7 @@ GlMesh::~GlMesh() {
 void GlMesh::Draw() const {
     if (!vao_) return;
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, count_);
+    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
 }
 
 namespace {

@@ -18,8 +18,21 @@ struct Vertex {
 };
 
 /// CPU geometry of a unit primitive: box and plane 1x1(x1), cylinder/cone radius 0.5 height 1,
-/// sphere radius 0.5, capsule radius 0.5 height 2; centred at the origin.
+/// sphere radius 0.5, capsule radius 0.5 height 2; centred at the origin. Triangles, three vertices
+/// each, wound counter-clockwise about their normal (seen from the side the normal points to).
 std::vector<Vertex> BuildPrimitive(Primitive p, int segments = 24);
+
+/// The primitives that enclose a volume: only their outer side is ever seen, so their back faces
+/// can be culled. A plane or a quad is a single sheet, seen from both sides.
+bool IsClosed(Primitive p);
+
+/// Triangles as shared vertices and indices into them (each distinct vertex kept once, in first-use
+/// order), so that the vertex shader runs once per corner, not once per triangle corner.
+struct IndexedMesh {
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;
+};
+IndexedMesh IndexVertices(const std::vector<Vertex>& triangles);
 
 class GlMesh {
 public:
@@ -31,7 +44,7 @@ public:
     void Draw() const;
 
 private:
-    uint32_t vao_ = 0, vbo_ = 0;
+    uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     int count_ = 0;
 };
 
@@ -42,6 +55,7 @@ public:
     bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
     ~GlProgram();
     void Use() const;
+    /// The location of a uniform (-1 when the program has none): look it up once, after Build.
     int Uniform(const char* name) const;
     uint32_t id() const { return id_; }
 

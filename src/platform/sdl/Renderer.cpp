@@ -16,9 +16,9 @@ namespace {
 
 const char* kLitVs = R"(#version 330 core
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
-uniform mat4 uModel; uniform mat4 uViewProj;
+uniform mat4 uModel; uniform mat3 uNormal; uniform mat4 uViewProj;
 out vec3 vNormal; out vec3 vWorld; out vec2 vUv;
-void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=mat3(transpose(inverse(uModel)))*aNormal;
+void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=uNormal*aNormal;
   vUv=aUv; gl_Position=uViewProj*w; })";
 
 const char* kLitFs = R"(#version 330 core
@@ -58,9 +58,26 @@ void main(){
     a=clamp((k-r)/px,0.0,1.0); }
   frag=vec4(uColor.rgb,uColor.a*a); })";
 
+// Glyphs carry their colour, so that many texts go in one draw.
+const char* kGlyphVs = R"(#version 330 core
+layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
+uniform mat4 uOrtho; out vec2 vUv; out vec4 vColor;
+void main(){ vUv=aUv; vColor=aColor; gl_Position=uOrtho*vec4(aPos,0,1); })";
+
 const char* kGlyphFs = R"(#version 330 core
-in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform sampler2D uAtlas;
-void main(){ float a=texture(uAtlas,vUv).r; frag=vec4(uColor.rgb,uColor.a*a); })";
+in vec2 vUv; in vec4 vColor; out vec4 frag; uniform sampler2D uAtlas;
+void main(){ float a=texture(uAtlas,vUv).r; frag=vec4(vColor.rgb,vColor.a*a); })";
+
+constexpr int kGlyphFloats = 8;  // x, y, u, v, r, g, b, a
+
+// The matrix that turns normals as `model` turns surfaces (none for a flattened model: it shows
+// nothing anyway).
+glm::mat3 NormalMatrix(const Matrix4& model) {
+    const glm::mat3 m(model);
+    return std::abs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+}
+
+bool Mirrors(const Matrix4& m) { return glm::determinant(glm::mat3(m)) < 0; }
 
 Primitive ToPrimitive(MeshKind k) {
     switch (k) {
@@ -165,7 +182,13 @@ Color IconColor(const Color& tint, const IconStyle& icon) {
 bool GameRenderer::Init(const std::string& fontPath, std::string& error) {
     if (!lit_.Build(kLitVs, kLitFs, error)) return false;
     if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
-    if (!glyph_.Build(kFlatVs, kGlyphFs, error)) return false;
+    if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
+    litU_ = {lit_.Uniform("uModel"),    lit_.Uniform("uNormal"),   lit_.Uniform("uViewProj"),
+             lit_.Uniform("uColor"),    lit_.Uniform("uEmission"), lit_.Uniform("uLightDir"),
+             lit_.Uniform("uEye"),      lit_.Uniform("uShadow")};
+    flatU_ = {flat_.Uniform("uOrtho"), flat_.Uniform("uColor"),      flat_.Uniform("uShape"),
+              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize")};
+    glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
                        MeshKind::Quad})
         meshes_.emplace(k, GlMesh(BuildPrimitive(ToPrimitive(k))));
@@ -179,15 +202,35 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    constexpr GLsizei stride = kGlyphFloats * sizeof(float);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, a == 2 ? 4 : 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a * 2 * sizeof(float))));
+    }
     glBindVertexArray(0);
     return true;
 }
 
+void GameRenderer::SetFrontFace(bool mirrored) {
+    if (frontFaceMirrored_ == int(mirrored)) return;
+    frontFaceMirrored_ = int(mirrored);
+    // Meshes wind counter-clockwise about their outward normals; a mirroring transform on the way to
+    // the screen (the view's own, a model's negative scale) turns that to clockwise there.
+    glFrontFace(mirrored ? GL_CW : GL_CCW);
+}
+
 void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha) {
-    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
+    SetFrontFace(viewMirrored_ != Mirrors(model));
     color.a *= alpha;
-    SetColor(lit_.Uniform("uColor"), color);
-    SetColor(lit_.Uniform("uEmission"), emission);
+    SetColor(litU_.color, color);
+    SetColor(litU_.emission, emission);
     meshes_[kind].Draw();
     ++stats_.meshes;
     ++stats_.drawCalls;
@@ -243,21 +286,25 @@ void GameRenderer::Draw(World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) DrawScene(world, width, height);
     DrawInterface(world, width, height);
+    FlushText();
 }
 
 void GameRenderer::DrawScene(World& world, int width, int height) {
     Camera* cam = Camera::main();
-    viewProj_ = cam->projectionMatrix() * cam->viewMatrix();
+    const Matrix4 view = cam->viewMatrix();
+    viewProj_ = cam->projectionMatrix() * view;
+    viewMirrored_ = Mirrors(view);
+    frontFaceMirrored_ = -1;
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);  // primitives are drawn two-sided
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glCullFace(GL_BACK);
     lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(lit_.Uniform("uLightDir"), -0.3f, -0.8f, 0.6f);
+    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(litU_.lightDir, -0.3f, -0.8f, 0.6f);
     const Vector3 eye = cam->transform().position();
-    glUniform3f(lit_.Uniform("uEye"), eye.x, eye.y, eye.z);
-    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
+    glUniform1i(litU_.shadow, 0);
 
     // Opaque first, then translucent ones back to front.
     struct Item {
@@ -286,26 +333,32 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         const float depth = glm::length(Vector3(model[3]) - eye);
         (r->material().color().a < 0.999f ? translucent : opaque).push_back({r, model, depth});
     }
-    for (auto& it : opaque)
+    // Opaque ones front to back, so that the depth test turns away the hidden surfaces before they
+    // are shaded; the back faces of closed ones are never seen.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (auto& it : opaque) {
+        const bool closed = IsClosed(ToPrimitive(it.r->mesh));
+        (closed ? glEnable : glDisable)(GL_CULL_FACE);
         DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
+    }
+    glDisable(GL_CULL_FACE);  // translucent ones show their far side through the near one
 
-    // Blob shadows under objects that stand above the floor.
+    // Blob shadows under objects that stand above the floor (black over: the order does not matter).
     glDepthMask(GL_FALSE);
-    glUniform1i(lit_.Uniform("uShadow"), 1);
+    glUniform1i(litU_.shadow, 1);
     for (auto& it : opaque) {
         const Vector3 p(it.model[3]);
         const Vector3 sx(it.model[0]), sz(it.model[2]);
         const float w = std::max(glm::length(sx), glm::length(sz));
         if (p.y < 0.05f || p.y > 4.f || w > 1.2f || w < 0.05f) continue;
         Matrix4 m = glm::translate(Matrix4(1), Vector3(p.x, 0.005f, p.z)) * glm::scale(Matrix4(1), Vector3(w * 1.3f, 1, w * 1.3f));
-        glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(m));
-        SetColor(lit_.Uniform("uColor"), Color{0, 0, 0, 0.28f});
+        glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(m));
+        SetColor(litU_.color, Color{0, 0, 0, 0.28f});
         meshes_[MeshKind::Plane].Draw();
         ++stats_.drawCalls;
     }
-    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glUniform1i(litU_.shadow, 0);
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    glDisable(GL_CULL_FACE);
     for (auto& it : translucent)
         DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
     glDepthMask(GL_TRUE);
@@ -371,14 +424,13 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         plane[0] = glm::vec4(ex, 0, 0);
         plane[1] = glm::vec4(ey, 0, 0);
         plane[3] = glm::vec4(Vector2(s), 0, 1);
-        const Matrix4 toScreen = ortho_ * plane;
         // A dark rim keeps texts in the room legible over any floor or wall.
         const Vector2 at(0, -t->fontSize * font_.ascent() * 0.5f);
         const float o = std::max(1.f, pixels * 0.06f) * t->fontSize / pixels;
         const Color rim{0.12f, 0.08f, 0.06f, 0.85f * t->color.a};
         for (const Vector2 d : {Vector2(o, 0), Vector2(-o, 0), Vector2(0, o), Vector2(0, -o)})
-            DrawText2D(t->text, t->fontSize, at + d, t->alignment, rim, toScreen);
-        DrawText2D(t->text, t->fontSize, at, t->alignment, t->color, toScreen);
+            DrawText2D(t->text, t->fontSize, at + d, t->alignment, rim, plane);
+        DrawText2D(t->text, t->fontSize, at, t->alignment, t->color, plane);
     }
 }
 
@@ -386,42 +438,56 @@ void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float 
     // corners: bottom-left, top-left, top-right, bottom-right
     const float v[24] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0, c[2].x, c[2].y, 1, 1,
                          c[0].x, c[0].y, 0, 0, c[2].x, c[2].y, 1, 1, c[1].x, c[1].y, 0, 1};
+    FlushText();  // the texts queued before this quad lie under it
     flat_.Use();
-    glUniformMatrix4fv(flat_.Uniform("uOrtho"), 1, GL_FALSE, glm::value_ptr(ortho_));
-    SetColor(flat_.Uniform("uColor"), color);
-    glUniform1i(flat_.Uniform("uShape"), shape);
-    glUniform1f(flat_.Uniform("uFill"), fill);
-    glUniform1i(flat_.Uniform("uFillMethod"), fillMethod);
-    glUniform2f(flat_.Uniform("uSize"), glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
+    glUniformMatrix4fv(flatU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
+    SetColor(flatU_.color, color);
+    glUniform1i(flatU_.shape, shape);
+    glUniform1f(flatU_.fill, fill);
+    glUniform1i(flatU_.fillMethod, fillMethod);
+    glUniform2f(flatU_.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    // A fresh store each time: rewriting one the driver may still be reading would make it wait.
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
 }
 
 void GameRenderer::DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
-                              const Matrix4& ortho) {
+                              const Matrix4& toPixels) {
     float x = anchor.x;
     const float w = font_.Measure(text, size);
     if (align == TextAlignment::Center) x -= w * 0.5f;
     if (align == TextAlignment::Right) x -= w;
+    auto corner = [&](float px, float py, float u, float v) {
+        const glm::vec4 p = toPixels * glm::vec4(px, py, 0, 1);
+        textVertices_.insert(textVertices_.end(), {p.x, p.y, u, v, color.r, color.g, color.b, color.a});
+    };
+    for (const GlyphQuad& q : font_.Layout(text, size, Vector2(x, anchor.y))) {
+        corner(q.p0.x, q.p0.y, q.uv0.x, q.uv0.y);
+        corner(q.p1.x, q.p0.y, q.uv1.x, q.uv0.y);
+        corner(q.p1.x, q.p1.y, q.uv1.x, q.uv1.y);
+        corner(q.p0.x, q.p0.y, q.uv0.x, q.uv0.y);
+        corner(q.p1.x, q.p1.y, q.uv1.x, q.uv1.y);
+        corner(q.p0.x, q.p1.y, q.uv0.x, q.uv1.y);
+    }
+}
+
+void GameRenderer::FlushText() {
+    if (textVertices_.empty()) return;
     glyph_.Use();
-    glUniformMatrix4fv(glyph_.Uniform("uOrtho"), 1, GL_FALSE, glm::value_ptr(ortho));
-    SetColor(glyph_.Uniform("uColor"), color);
+    glUniformMatrix4fv(glyphU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
-    glUniform1i(glyph_.Uniform("uAtlas"), 0);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    for (const GlyphQuad& q : font_.Layout(text, size, Vector2(x, anchor.y))) {
-        const float v[24] = {q.p0.x, q.p0.y, q.uv0.x, q.uv0.y, q.p1.x, q.p0.y, q.uv1.x, q.uv0.y,
-                             q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, q.p0.x, q.p0.y, q.uv0.x, q.uv0.y,
-                             q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, q.p0.x, q.p1.y, q.uv0.x, q.uv1.y};
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats_.drawCalls;
-    }
+    glUniform1i(glyphU_.atlas, 0);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)), textVertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / kGlyphFloats));
+    ++stats_.drawCalls;
+    textVertices_.clear();
 }
 
 void GameRenderer::DrawImage(const Image& image) {
@@ -442,7 +508,7 @@ void GameRenderer::DrawText(const Text& text) {
     Vector2 anchor(r.x, r.y + r.height * 0.5f - size * font_.ascent() * 0.5f);
     if (text.alignment == TextAlignment::Center) anchor.x = r.x + r.width * 0.5f;
     if (text.alignment == TextAlignment::Right) anchor.x = r.x + r.width;
-    DrawText2D(text.text, size, anchor, text.alignment, text.color, ortho_);
+    DrawText2D(text.text, size, anchor, text.alignment, text.color, Matrix4(1));
 }
 
 void GameRenderer::DrawInterface(World& world, int width, int height) {
@@ -472,7 +538,8 @@ void GameRenderer::DrawOverlayText(const std::string& text, Vector2 topLeft, flo
                            {topLeft.x + w + 4, topLeft.y + 4},
                            {topLeft.x + w + 4, topLeft.y - size * 1.1f}};
     DrawQuad2D(bg, Color{0, 0, 0, 0.55f}, 0, 1, -1);
-    DrawText2D(text, size, Vector2(topLeft.x, topLeft.y - size * 0.85f), TextAlignment::Left, color, ortho_);
+    DrawText2D(text, size, Vector2(topLeft.x, topLeft.y - size * 0.85f), TextAlignment::Left, color, Matrix4(1));
+    FlushText();
 }
 
 void GameRenderer::DrawVeil(const std::string& title, int width, int height) {
@@ -481,9 +548,10 @@ void GameRenderer::DrawVeil(const std::string& title, int width, int height) {
     glEnable(GL_BLEND);
     const Vector2 all[4] = {{0, 0}, {0, float(height)}, {float(width), float(height)}, {float(width), 0}};
     DrawQuad2D(all, Color{0.05f, 0.05f, 0.1f, 0.6f}, 0, 1, -1);
-    DrawText2D(title, 56, Vector2(width * 0.5f, height * 0.5f), TextAlignment::Center, Color{1, 1, 1, 1}, ortho_);
+    DrawText2D(title, 56, Vector2(width * 0.5f, height * 0.5f), TextAlignment::Center, Color{1, 1, 1, 1}, Matrix4(1));
     DrawText2D("Esc to go on", 26, Vector2(width * 0.5f, height * 0.5f - 50), TextAlignment::Center,
-               Color{0.9f, 0.9f, 0.9f, 1}, ortho_);
+               Color{0.9f, 0.9f, 0.9f, 1}, Matrix4(1));
+    FlushText();
 }
 
 }  // namespace platform::sdl

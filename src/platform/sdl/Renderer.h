@@ -49,10 +49,15 @@ private:
     void DrawInterface(World& world, int width, int height);
     void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha);
     void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod);
+    /// Queues the glyphs of a line of text; `toPixels` carries its layout plane to screen pixels.
     void DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
-                    const Matrix4& ortho);
+                    const Matrix4& toPixels);
+    /// Draws the queued glyphs in one call: before anything else is drawn over them, and at the end.
+    void FlushText();
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
+    /// Sets the winding GL takes for front faces, when it changes (mirroring transforms flip it).
+    void SetFrontFace(bool mirrored);
 
     void EnsureTarget(int width, int height);
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
@@ -60,9 +65,23 @@ private:
     GlProgram lit_;
     GlProgram flat_;
     GlProgram glyph_;
+    // Uniform locations, looked up once when the programs are built.
+    struct {
+        int model, normal, viewProj, color, emission, lightDir, eye, shadow;
+    } litU_{};
+    struct {
+        int ortho, color, shape, fill, fillMethod, size;
+    } flatU_{};
+    struct {
+        int ortho, atlas;
+    } glyphU_{};
     std::map<MeshKind, GlMesh> meshes_;
     Font font_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
+    unsigned textVao_ = 0, textVbo_ = 0;
+    std::vector<float> textVertices_;  // queued glyphs: x, y (pixels), u, v, r, g, b, a per corner
+    int frontFaceMirrored_ = -1;       // the winding last set (-1: not yet)
+    bool viewMirrored_ = false;        // the camera's view turns the world's handedness
     Matrix4 ortho_{1};
     Matrix4 viewProj_{1};
     RenderStats stats_;

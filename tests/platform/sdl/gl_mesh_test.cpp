@@ -1,0 +1,85 @@
+// The procedural primitives as the renderer culls them: every triangle wound the same way about its
+// normal, the closed ones without a hole (so only their outside is ever seen), and the indexed form
+// the same triangles with shared corners.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/sdl/GlMesh.h"
+
+using namespace platform;
+using platform::sdl::Primitive;
+
+namespace {
+
+struct Named {
+    const char* name;
+    Primitive primitive;
+};
+const Named kPrimitives[] = {{"box", Primitive::Box},         {"plane", Primitive::Plane},
+                             {"quad", Primitive::Quad},       {"cylinder", Primitive::Cylinder},
+                             {"cone", Primitive::Cone},       {"sphere", Primitive::Sphere},
+                             {"capsule", Primitive::Capsule}};
+
+float Area(const Vector3& a, const Vector3& b, const Vector3& c) { return glm::length(glm::cross(b - a, c - a)); }
+
+// A position rounded so that the seam's two computations of one corner meet.
+std::tuple<long, long, long> Key(const Vector3& p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+
+}  // namespace
+
+TEST(Primitives, EveryTriangleWindsCounterClockwiseAboutItsNormal) {
+    for (const Named& n : kPrimitives) {
+        const auto v = sdl::BuildPrimitive(n.primitive);
+        ASSERT_EQ(v.size() % 3, 0u) << n.name;
+        int checked = 0;
+        for (size_t i = 0; i < v.size(); i += 3) {
+            const Vector3 &a = v[i].position, &b = v[i + 1].position, &c = v[i + 2].position;
+            if (Area(a, b, c) < 1e-7f) continue;  // the collapsed corners at a pole
+            const Vector3 normal = v[i].normal + v[i + 1].normal + v[i + 2].normal;
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), normal), 0.f) << n.name << ", triangle " << i / 3;
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << n.name;
+    }
+}
+
+TEST(Primitives, ClosedOnesHaveEveryEdgeMetByANeighbourGoingTheOtherWay) {
+    for (const Named& n : kPrimitives) {
+        const auto v = sdl::BuildPrimitive(n.primitive);
+        std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+        for (size_t i = 0; i < v.size(); i += 3) {
+            if (Area(v[i].position, v[i + 1].position, v[i + 2].position) < 1e-7f) continue;
+            for (int k = 0; k < 3; ++k) {
+                const auto from = Key(v[i + k].position), to = Key(v[i + (k + 1) % 3].position);
+                ++edges[{from, to}];
+                --edges[{to, from}];
+            }
+        }
+        bool watertight = true;
+        for (const auto& [edge, balance] : edges) watertight = watertight && balance == 0;
+        EXPECT_EQ(watertight, sdl::IsClosed(n.primitive)) << n.name;
+    }
+}
+
+TEST(Primitives, IndexingKeepsTheTrianglesAndSharesTheirCorners) {
+    for (const Named& n : kPrimitives) {
+        const auto triangles = sdl::BuildPrimitive(n.primitive);
+        const sdl::IndexedMesh mesh = sdl::IndexVertices(triangles);
+        ASSERT_EQ(mesh.indices.size(), triangles.size()) << n.name;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            ASSERT_LT(mesh.indices[i], mesh.vertices.size()) << n.name;
+            const sdl::Vertex& v = mesh.vertices[mesh.indices[i]];
+            EXPECT_TRUE(v.position == triangles[i].position && v.normal == triangles[i].normal &&
+                        v.uv == triangles[i].uv)
+                << n.name << ", corner " << i;
+        }
+        EXPECT_LE(mesh.vertices.size() * 3, triangles.size() * 2) << n.name << ": corners are shared";
+    }
+    EXPECT_EQ(sdl::IndexVertices(sdl::BuildPrimitive(Primitive::Box)).vertices.size(), 24u)  // 4 per face
+        << "corners with different normals stay apart";
+}
