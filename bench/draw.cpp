@@ -4,13 +4,19 @@
 // fixed 1/60 s step up to it, where all three queue lines are long and beans lie in the hopper.
 //
 // Usage: bench_draw [--shot FILE] [--find] [Google Benchmark flags]
+//        bench_draw --diff A.png B.png
 //   --shot FILE  also writes the busy frame as a PNG (to compare pictures between builds)
 //   --find       plays on until the first busy frame and prints its number (after a change of play)
+//   --diff       prints the share of pixels that differ between two pictures of one size: at all, and
+//                by more than 8 of 255 in a channel (what an eye might notice)
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -136,9 +142,35 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
+int Diff(const char* a, const char* b) {
+    int wa = 0, ha = 0, wb = 0, hb = 0, n = 0;
+    unsigned char* pa = stbi_load(a, &wa, &ha, &n, 3);
+    unsigned char* pb = stbi_load(b, &wb, &hb, &n, 3);
+    int code = 0;
+    if (!pa || !pb || wa != wb || ha != hb) {
+        std::fprintf(stderr, "bench_draw: %s and %s are not two readable pictures of one size\n", a, b);
+        code = 1;
+    } else {
+        long any = 0, visible = 0;
+        const long pixels = static_cast<long>(wa) * ha;
+        for (long i = 0; i < pixels; ++i) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa[i * 3 + c] - pb[i * 3 + c]));
+            any += d > 0;
+            visible += d > 8;
+        }
+        std::printf("pixels differing: %.3f %% at all, %.3f %% by more than 8/255\n", 100.0 * any / pixels,
+                    100.0 * visible / pixels);
+    }
+    stbi_image_free(pa);
+    stbi_image_free(pb);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--diff") == 0) return Diff(argv[2], argv[3]);
     platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
     std::string shot;
     bool find = false;

@@ -44,6 +44,10 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // A frame's time runs from its start to the return of the buffer swap, the wait for the driver
+    // included (a software renderer does most of its work there), the pacing sleep and the test
+    // hooks' picture reads left out; its drawing part starts where the game step ends.
+    double frameSeconds = 0;
     double drawSeconds = 0;
     double stepSeconds = 0;
     int frame = 0;
@@ -59,7 +63,10 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         Log::Error("The screenshot " + path + " could not be written.");
         return false;
     };
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+    const auto loopStart = Clock::now();
     while (open && !world.quitRequested()) {
+        const auto frameStart = Clock::now();
         if (options.beforeFrame && !options.beforeFrame(world)) break;
         if (options.scriptThroughWindow)
             for (const PointerEvent& e : world.input().TakeQueued()) window.PostMouse(e.phase, e.position);
@@ -72,7 +79,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         dt = std::min(dt, 0.1f);  // a long stall (dragging the window) must not jump the game ahead
         const auto stepStart = Clock::now();
         if (!window.paused()) world.Step(dt);
-        stepSeconds += std::chrono::duration<double>(Clock::now() - stepStart).count();
+        stepSeconds += since(stepStart);
         ++frame;
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (options.drawWhen && !lastFrame && !options.drawWhen(world, frame)) continue;
@@ -81,35 +88,42 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         if (window.paused()) renderer.DrawVeil("Paused", window.width(), window.height());
         if (window.frameCounterVisible()) {
             char line[64];
-            std::snprintf(line, sizeof line, "%.2f ms  %d meshes", shownFrameMs, renderer.stats().meshes);
+            std::snprintf(line, sizeof line, "%.2f ms  %d meshes  %d draws", shownFrameMs, renderer.stats().meshes,
+                          renderer.stats().drawCalls);
             renderer.DrawOverlayText(line, Vector2(8, window.height() - 8), 20, Color{1, 1, 0.6f, 1}, window.width(),
                                      window.height());
         }
-        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
-        shownFrameMs = shownFrameMs * 0.9 + frameMs * 0.1;
-        drawSeconds += frameMs / 1000.0;
-        ++drawn;
+        const auto hooksStart = Clock::now();
         if (options.captureWhen) {
             const std::string path = options.captureWhen(world, frame);
             if (!path.empty()) writeFrame(path);
         }
         if (options.inspect) options.inspect(world, frame, renderer.ReadPixels(window.width(), window.height()),
                                              window.width(), window.height());
+        const auto hooksEnd = Clock::now();
         renderer.Present(window.width(), window.height());
         window.Present();
+        const double hooks = std::chrono::duration<double>(hooksEnd - hooksStart).count();
+        const double frameTime = since(frameStart) - hooks;
+        frameSeconds += frameTime;
+        drawSeconds += since(drawStart) - hooks;
+        shownFrameMs = drawn == 0 ? frameTime * 1000.0 : shownFrameMs * 0.9 + frameTime * 100.0;
+        ++drawn;
         if (lastFrame) break;
         if (!options.offscreen) std::this_thread::sleep_for(pacer.WaitAfterFrame(Clock::now()));
     }
     // The picture asked for is the last frame drawn, also when the run ends early (the days asked
     // for are over, the game quit).
+    const double loopSeconds = since(loopStart);
     const bool shotFailed = drawn > 0 && !options.screenshotPath.empty() && !writeFrame(options.screenshotPath);
     world.Quit();
     if (shotFailed) return 1;
     if (drawn > 0) {
         char line[160];
-        std::snprintf(line, sizeof line, "Average frame time: %.2f ms (game %.2f ms, drawing %.2f ms) over %d frames",
-                      (stepSeconds / frame + drawSeconds / drawn) * 1000.0, stepSeconds * 1000.0 / frame,
-                      drawSeconds * 1000.0 / drawn, drawn);
+        std::snprintf(line, sizeof line,
+                      "Average frame time: %.2f ms (game %.2f ms, drawing %.2f ms) over %d frames, %.1f frames a second",
+                      frameSeconds * 1000.0 / drawn, stepSeconds * 1000.0 / frame, drawSeconds * 1000.0 / drawn, drawn,
+                      drawn / loopSeconds);
         std::fprintf(stderr, "%s\n", line);
     }
     return 0;
