@@ -136,6 +136,7 @@ int RunHeadless(const Options& options) {
         if (wav) audio.SetOutput(std::move(wav));
         RegisterGameScenes(world, DefaultScenesDir());
         platform::Log::Debug("Data folder: " + dataFolder);
+        if (options.insets) world.screen().SetInsets(*options.insets);
         world.LoadScene(0);  // the start-up scene; it loads the play scene (1)
 
         // Without a limit a headless run lasts a minute of game time, and a replay as long as its recording.

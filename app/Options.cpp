@@ -46,6 +46,8 @@ std::string HelpText() {
            "  --screenshot FILE      render without a display and write the last frame to FILE as a PNG\n"
            "  --frames N             with --screenshot: the number of frames to render (default 60)\n"
            "  --size WxH             with --screenshot: the picture size in pixels (default 540x960, at most 4096 a side)\n"
+           "  --insets T,R,B,L       simulate a screen's safe-area insets (notch, home bar) in pixels: top, right,\n"
+           "                         bottom, left\n"
            "  --dump-save FILE       print the save file FILE as JSON and exit\n"
            "  --record FILE          write every pointer event of the run to FILE\n"
            "  --replay FILE          feed the pointer events recorded in FILE back into the run\n"
@@ -112,6 +114,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.size = v;
+        } else if (flag == "--insets") {
+            if (!value(v)) return r;
+            platform::Insets insets;
+            std::string why;
+            if (!platform::ParseInsets(v, insets, why)) {
+                r.error = "--insets " + why;
+                return r;
+            }
+            o.insets = insets;
         } else if (flag == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (flag == "--report") {
@@ -136,6 +147,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if ((o.frames || !o.size.empty()) && o.screenshot.empty()) {
         r.error = std::string(o.frames ? "--frames" : "--size") + " only goes with --screenshot FILE";
         return r;
+    }
+    if (o.insets) {
+        int w = 540, h = 960;  // the window's size, as the run opens it
+        if (!o.size.empty()) {
+            const auto x = o.size.find('x');
+            ParseInt(o.size.substr(0, x), w);
+            ParseInt(o.size.substr(x + 1), h);
+        }
+        const platform::Insets& in = *o.insets;
+        if (in.left + in.right >= w || in.top + in.bottom >= h) {
+            r.error = "--insets leave nothing of a " + std::to_string(w) + "x" + std::to_string(h) +
+                      " screen (top and bottom must add up to less than its height, left and right to less than its width)";
+            return r;
+        }
     }
     if (o.seconds && !o.headless) {
         r.error = "--seconds only goes with --headless";

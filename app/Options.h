@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Screen.h"
+
 namespace brewline {
 
 /// The largest side of a screenshot, in pixels (a bigger picture is more memory than a renderer gives).
@@ -28,6 +30,8 @@ struct Options {
     std::string replay;
     bool mute = false;
     std::string audioOut;  // headless: write what the mixer plays to this WAV file
+    /// Safe-area insets to simulate (a notch, a home bar), in window pixels.
+    std::optional<platform::Insets> insets;
 };
 
 struct ParseResult {

@@ -66,6 +66,7 @@ int RunWindowedGame(const Options& options) {
     // A screenshot is a picture: it opens no audio device. Without a device the game plays silently.
     if (options.screenshot.empty()) OpenAudioDevice(audio);
     RegisterGameScenes(world, DefaultScenesDir());
+    if (options.insets) world.screen().insets = *options.insets;  // the window's fit applies them
     world.LoadScene(0);
 
     platform::sdl::WindowRunOptions run;

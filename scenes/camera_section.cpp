@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "core/ScreenDesign.h"
 #include "camera/CameraController.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
@@ -56,6 +57,7 @@ Text* BuildCountdownLabel(World& world, const SceneNode& n) {
     GameObject* root = world.CreateObject("CountdownCanvas");
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = kDesignScreen;
     canvas->FitToScreen();
     canvas->sortingOrder = n.Int("canvasSortingOrder", 20);  // above the menus and the HUD
     const float fontSize = n.Float("fontSize", 140, 8, 400);

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "core/ScreenDesign.h"
 #include "core/TextResources.h"
 #include "cups/MilkCupController.h"
 #include "ingredients/IngredientManager.h"
@@ -91,6 +92,7 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
     GameObject* root = world.CreateObject("MachineViewsCanvas");
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = kDesignScreen;
     canvas->FitToScreen();  // the buttons are placed in the screen's rectangle
     canvas->sortingOrder = layout.Int("canvasSortingOrder", -1);  // with the shelf, under the menus
     auto* selector = root->AddComponent<MachineButtonControllerUI>();

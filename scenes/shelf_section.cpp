@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/ScreenDesign.h"
 #include "ingredients/IngredientController.h"
 #include "ingredients/IngredientManager.h"
 #include "ingredients/IngredientUIHandler.h"
@@ -81,6 +82,7 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     GameObject* root = world.CreateObject("ShelfCanvas");
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<platform::Canvas>();
+    canvas->referenceResolution = kDesignScreen;
     canvas->sortingOrder = design.canvasSortingOrder;
     out.canvas = *canvas;
 

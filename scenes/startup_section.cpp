@@ -1,6 +1,7 @@
 // Building the start-up scene.
 #include "scenes/startup_section.h"
 
+#include "core/ScreenDesign.h"
 #include "flow/LevelManager.h"
 #include "flow/SessionManager.h"
 #include "platform/GameObject.h"
@@ -16,7 +17,7 @@ void BuildSplash(SceneContext& ctx) {
     platform::World& world = ctx.world();
     platform::GameObject* root = world.CreateObject("SplashCanvas");
     root->AddComponent<platform::RectTransform>();
-    root->AddComponent<platform::Canvas>();
+    root->AddComponent<platform::Canvas>()->referenceResolution = kDesignScreen;
     platform::GameObject* back = platform::CreateStretchedWidget(world, "SplashBackground", root);
     back->AddComponent<platform::Image>()->color = n.Color("background", {0.16f, 0.11f, 0.08f, 1});
     const platform::Color ink = n.Color("color", {0.98f, 0.94f, 0.86f, 1});

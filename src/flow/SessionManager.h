@@ -6,6 +6,7 @@
 
 #include "core/MonoSingleton.h"
 #include "platform/Hook.h"
+#include "platform/Screen.h"
 #include "platform/Task.h"
 
 class SessionManager : public MonoSingleton<SessionManager> {
@@ -19,7 +20,8 @@ public:
     bool shouldUseSDK = false;        // progression events are sent only when set
     bool sdksInited = false;          // not used
     bool loggedSessionEnd = false;    // not used
-    bool shouldAdaptCamera = true;    // fit the field of view once the play scene has loaded
+    bool shouldAdaptCamera = true;    // fit the field of view once the play scene has loaded, and again
+                                      // whenever the screen or the main camera changes
     float sceneTransitionDelayTime = 0.5f;  // 0 to 1 s before the play scene starts loading
     float defaultCamSize = 62;        // not used by the code
     float iPhoneXSeriesCamSize = 62;  // not used by the code
@@ -34,6 +36,9 @@ public:
 
     /// First frame: SDK initialisation, then the scene transition on this object's own runner.
     void Start() override;
+    /// After the first fit: fits again when the screen changed (a resize, full screen) or the scene
+    /// has a new main camera (the next day's reload).
+    void Update() override;
     /// Stores 0 under "first_game". Replaces the base's quit step: the registration stays.
     void OnApplicationQuit() override;
 
@@ -58,8 +63,14 @@ public:
 private:
     bool isSameSession_ = false;
     float fittedFieldOfView_ = 0;
+    bool fitFollowsScreen_ = false;  // set by the first fit after the play scene loaded
+    uint32_t fittedScreen_ = 0;      // the screen's version at the last fit
+    int fittedLoads_ = 0;            // the scene loads at the last fit: a new scene has a new camera
 };
 
 /// The field of view for a screen: base x (9/16 / aspect), clamped to [min, max]. A screen without
 /// area gets the base value.
 float FitFieldOfView(int screenWidth, int screenHeight, float base, float min, float max);
+/// The smallest field of view that shows, inside the screen's centred safe area, all that `base`
+/// shows on the design screen (9:16): taller screens and large insets need more than the clamp allows.
+float FieldOfViewToShowDesign(const platform::Screen& screen, float base);

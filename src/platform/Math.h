@@ -41,6 +41,24 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = 1e30f);
 
+/// An axis-aligned rectangle: x, y is the minimum corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vector2 size() const { return {width, height}; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    /// Whether `inner` lies wholly inside this rectangle (edges may touch).
+    bool Encloses(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width && inner.y + inner.height <= y + height;
+    }
+    bool Overlaps(const Rect& o) const {
+        return o.x < x + width && x < o.x + o.width && o.y < y + height && y < o.y + o.height;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
 struct Ray {
     Vector3 origin{0};
     Vector3 direction{0, 0, 1};  // unit length

@@ -149,8 +149,15 @@ void Canvas::FitToScreen() {
     RectTransform* rt = rectTransform();
     if (!rt) rt = gameObject().AddComponent<RectTransform>();
     const Screen& s = gameObject().world().screen();
-    const float k = scaleFactor > 0 ? scaleFactor : 1.f;
+    float k = scaleFactor > 0 ? scaleFactor : 1.f;
+    if (referenceResolution.x > 0 && referenceResolution.y > 0) {
+        Rect room = s.centredSafeArea();
+        if (room.width <= 0 || room.height <= 0) room = {0, 0, float(s.width), float(s.height)};
+        k = std::min(room.width / referenceResolution.x, room.height / referenceResolution.y);
+    }
+    // The layout is kept as it stands under the old size and scale, so both change inside.
     rt->KeepLayoutWhile([&] {
+        scaleFactor = k;
         fitted_ = Vector2(static_cast<float>(s.width), static_cast<float>(s.height)) / k;
         rt->SetPivot(Vector2(0.5f));
     });
@@ -308,9 +315,8 @@ Graphic* UiSystem::RaycastTopmost(Vector2 p) const {
 
 void UiSystem::OnInputPhase() {
     const Screen& s = world_.screen();
-    if (s.width != screenW_ || s.height != screenH_) {
-        screenW_ = s.width;
-        screenH_ = s.height;
+    if (s.version != screenVersion_) {
+        screenVersion_ = s.version;
         for (Canvas* c : CanvasesInDrawOrder()) c->FitToScreen();
     }
     pressTaken_ = false;

@@ -24,17 +24,6 @@ namespace platform {
 class Camera;
 class Canvas;
 
-/// An axis-aligned rectangle: x, y is the minimum corner.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    Vector2 min() const { return {x, y}; }
-    Vector2 max() const { return {x + width, y + height}; }
-    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    Vector2 size() const { return {width, height}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    bool operator==(const Rect&) const = default;
-};
-
 /// Places a widget in its parent's rectangle. Setters keep the anchored position (and those of the
 /// descendants) the way a layout would when a rectangle changes.
 class RectTransform : public Component {
@@ -85,6 +74,9 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     float scaleFactor = 1;
+    /// When set, the interface is laid out for a screen of this size: each fit sets scaleFactor so
+    /// that a rectangle of this size just fits the screen's centred safe area.
+    Vector2 referenceResolution{0};
 
     RectTransform* rectTransform() const;
     /// True when no canvas is above this one (only root canvases follow the screen).
@@ -287,7 +279,7 @@ private:
     bool heldTaken_ = false;  // the press that ended this frame had gone to a widget
     bool pressTaken_ = false;
     Vector2 last_{0};
-    int screenW_ = 0, screenH_ = 0;
+    uint32_t screenVersion_ = 0;  // of the screen the canvases were last fitted to
 };
 
 /// A new widget object under `parent` (nullptr for a root): its anchors, anchored position, size

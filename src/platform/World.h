@@ -18,6 +18,7 @@
 #include "platform/Analytics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Task.h"
 
@@ -51,19 +52,6 @@ struct Template {
 struct AsyncOperation {
     bool isDone = false;
     int sceneIndex = -1;
-};
-
-struct Screen {
-    int width = 540;
-    int height = 960;
-    float safeX = 0, safeY = 0, safeWidth = 540, safeHeight = 960;  // the safe area in pixels
-    void Resize(int w, int h) {
-        width = w;
-        height = h;
-        safeX = safeY = 0;
-        safeWidth = static_cast<float>(w);
-        safeHeight = static_cast<float>(h);
-    }
 };
 
 class World {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ScreenDesign.h"
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
 #include "ui/DaySummary.h"
@@ -315,6 +316,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     GameObject* root = world.CreateObject("MenuCanvas");
     root->AddComponent<RectTransform>();
     out.canvas = root->AddComponent<platform::Canvas>();
+    out.canvas->referenceResolution = kDesignScreen;
     MenuManager* menu = root->AddComponent<MenuManager>();
     out.menu = *menu;
     platform::Ref<MenuManager> self = *menu;

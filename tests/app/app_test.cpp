@@ -108,7 +108,8 @@ TEST(Brewline, HelpListsEveryFlag) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--seed N", "--data-dir DIR",
                              "--report FILE", "--screenshot FILE", "--frames N", "--size WxH", "--dump-save FILE",
-                             "--record FILE", "--replay FILE", "--mute", "--audio-out FILE", "--help"})
+                             "--record FILE", "--replay FILE", "--mute", "--audio-out FILE", "--insets T,R,B,L",
+                             "--help"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -123,7 +124,10 @@ TEST(Brewline, BadFlagsExitWithTwoAndSayWhy) {
                    Case{"--headless --seconds", "needs a value"}, Case{"--wat", "unknown flag"},
                    Case{"--frames 3", "--screenshot"}, Case{"--screenshot a.png --size 12", "--size expects"},
                    Case{"--seconds 3", "--headless"}, Case{"--audio-out day.wav", "--audio-out only goes with --headless"},
-                   Case{"--headless --audio-out", "needs a value"}}) {
+                   Case{"--headless --audio-out", "needs a value"},
+                   Case{"--headless --insets 10,0,10", "--insets expected four"},
+                   Case{"--headless --insets 1,2,-3,4", "--insets expected four"},
+                   Case{"--screenshot a.png --size 400x300 --insets 200,0,100,0", "--insets leave nothing of a 400x300"}}) {
         Outcome o = Brewline(c.args, scratch);
         EXPECT_EQ(o.exitCode, 2) << c.args;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;

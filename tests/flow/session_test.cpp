@@ -1,6 +1,7 @@
 // The start-up scene, the field-of-view fit and the analytics calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -50,6 +51,65 @@ TEST(FieldOfView, FitsTheScreenWithinTheLimits) {
     EXPECT_NEAR(FitFieldOfView(900, 1700, 60, 60, 65), 63.75f, 1e-4);
 }
 
+// The view of the design screen (its base field of view on a 9:16 screen) lies inside the centred
+// safe area of every screen, and fills it on one axis: nothing of the counter is cut, nothing is
+// shown needlessly small.
+TEST(FieldOfView, ShowsTheDesignViewInsideTheCentredSafeArea) {
+    struct Case {
+        int w, h;
+        Insets insets;
+    };
+    for (Case c : {Case{540, 960, {}}, Case{1080, 2400, {}}, Case{768, 1024, {}}, Case{1080, 2520, {}},
+                   Case{390, 844, {47, 0, 34, 0}}, Case{1080, 2400, {0, 120, 0, 40}}, Case{405, 720, {}}}) {
+        World world;
+        world.screen().insets = c.insets;
+        world.screen().Resize(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto* cam = world.CreateObject("Camera")->AddComponent<Camera>();
+        cam->fieldOfView = FieldOfViewToShowDesign(world.screen(), 60);
+        EXPECT_GE(cam->fieldOfView, 60 - 1e-3f);
+        const float tanHalf = std::tan(30.f * 3.14159265f / 180.f);
+        const Rect room = world.screen().centredSafeArea();
+        Vector2 lo(1e9f), hi(-1e9f);
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                const Vector3 p = cam->WorldToScreenPoint({sx * tanHalf * 9 / 16, sy * tanHalf, 1});
+                lo = glm::min(lo, Vector2(p));
+                hi = glm::max(hi, Vector2(p));
+            }
+        EXPECT_GE(lo.x, room.x - 0.5f);
+        EXPECT_GE(lo.y, room.y - 0.5f);
+        EXPECT_LE(hi.x, room.x + room.width + 0.5f);
+        EXPECT_LE(hi.y, room.y + room.height + 0.5f);
+        const bool fillsWidth = std::abs(hi.x - lo.x - room.width) < 1;
+        const bool fillsHeight = std::abs(hi.y - lo.y - room.height) < 1;
+        EXPECT_TRUE(fillsWidth || fillsHeight) << "the view is " << hi.x - lo.x << "x" << hi.y - lo.y;
+    }
+}
+
+TEST(SessionFlow, FitsTheViewAgainOnEveryResizeAndForTheNextDaysCamera) {
+    World world;
+    RegisterBothScenes(world);
+    world.LoadScene(0);
+    StepSeconds(world, 1.0);
+    ASSERT_EQ(world.activeSceneIndex(), 1);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 60);
+    world.screen().Resize(1080, 2400);
+    StepFrames(world, 1);
+    EXPECT_NEAR(Camera::main()->fieldOfView, 71.64f, 0.01f);
+    world.screen().Resize(768, 1024);  // wider than 9:16: the base value
+    StepFrames(world, 1);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 60);
+    world.screen().Resize(1080, 2400);
+    StepFrames(world, 1);
+    Ref<Camera> first(*Camera::main());
+    GameManager::instance()->PlayNextLevel();
+    StepFrames(world, 3);
+    ASSERT_NE(Camera::main(), nullptr);
+    ASSERT_FALSE(first) << "the next day has a camera of its own";
+    EXPECT_NEAR(Camera::main()->fieldOfView, 71.64f, 0.01f) << "the next day's camera is fitted too";
+}
+
 TEST(SessionFlow, LoadsThePlaySceneHalfASecondAfterTheFirstFrameAndFitsTheView) {
     World world;
     LogCapture log;
@@ -62,9 +122,10 @@ TEST(SessionFlow, LoadsThePlaySceneHalfASecondAfterTheFirstFrameAndFitsTheView) 
     StepSeconds(world, 0.15, 1.f / 60.f);
     EXPECT_EQ(world.activeSceneIndex(), 1);
     EXPECT_NE(world.FindObjectOfType<GameManager>(), nullptr);
-    EXPECT_FLOAT_EQ(session->fittedFieldOfView(), 65.0f);
+    // The clamp's 65 would cut the counter's sides on this tall screen: the fit widens past it.
+    EXPECT_NEAR(session->fittedFieldOfView(), 71.64f, 0.01f);
     ASSERT_NE(Camera::main(), nullptr);
-    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 65.0f);
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, session->fittedFieldOfView());
     EXPECT_TRUE(SocialSdk::IsInitialized());
     EXPECT_EQ(SocialSdk::locale(), "en_US");
     EXPECT_TRUE(TXAnalytics::IsInitialized());

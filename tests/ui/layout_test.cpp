@@ -97,6 +97,55 @@ TEST(SafeAreaTest, AnchorsThePanelToTheSafeArea) {
     EXPECT_FLOAT_EQ(rect->anchorMax().x, 1.0f);
 }
 
+// A canvas laid out for the design screen, with a shelf-like bar along the bottom of its safe area,
+// follows every change of the screen: it scales the design to fit the centred safe area and keeps
+// each widget where the design puts it.
+TEST(SafeAreaTest, ADesignScreenCanvasFollowsResizesAndInsets) {
+    World world;
+    world.screen().Resize(1280, 720);  // built on another screen than the design's
+    world.BeginBuild();
+    GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<platform::RectTransform>();
+    auto* canvas = root->AddComponent<platform::Canvas>();
+    canvas->referenceResolution = {540, 960};
+    GameObject* safe = platform::CreateStretchedWidget(world, "Safe", root);
+    safe->AddComponent<SafeArea>();
+    auto* bar = platform::CreateWidget(world, "Bar", safe, {0, 0}, {1, 0}, {0, 6}, {0, 96}, {0.5f, 0})
+                    ->GetComponent<platform::RectTransform>();
+    auto* corner = platform::CreateWidget(world, "Corner", safe, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {1, 1})
+                       ->GetComponent<platform::RectTransform>();
+    world.EndBuild();
+    struct Case {
+        const char* name;
+        int w, h;
+        platform::Insets insets;
+        float scale;
+        platform::Rect bar, corner;
+    };
+    for (const Case& c : {
+             Case{"landscape, pillarboxed to 405x720", 1280, 720, {}, 0.75f, {0, 4.5f, 405, 72}, {360, 675, 37.5f, 37.5f}},
+             Case{"design screen", 540, 960, {}, 1, {0, 6, 540, 96}, {480, 900, 50, 50}},
+             Case{"tall phone with a notch and a home bar", 1080, 2400, {90, 0, 60, 0}, 2, {0, 72, 1080, 192},
+                  {960, 2190, 100, 100}},
+             Case{"tablet: the height decides", 768, 1024, {}, 1024.f / 960, {0, 6.4f, 768, 102.4f},
+                  {704, 960, 160.f / 3, 160.f / 3}},
+             Case{"back to the design screen", 540, 960, {}, 1, {0, 6, 540, 96}, {480, 900, 50, 50}},
+         }) {
+        SCOPED_TRACE(c.name);
+        world.screen().insets = c.insets;
+        world.screen().Resize(c.w, c.h);
+        world.Step(1.f / 60);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor, c.scale);
+        const platform::Rect b = bar->screenRect(), k = corner->screenRect();
+        for (auto [got, want] : {std::pair{b, c.bar}, std::pair{k, c.corner}}) {
+            EXPECT_NEAR(got.x, want.x, 0.01f);
+            EXPECT_NEAR(got.y, want.y, 0.01f);
+            EXPECT_NEAR(got.width, want.width, 0.01f);
+            EXPECT_NEAR(got.height, want.height, 0.01f);
+        }
+    }
+}
+
 TEST(AutoSizeScrollContainerTest, OpensAtTheTop) {
     World world;
     GameObject* canvas = world.CreateObject("Canvas");

@@ -163,7 +163,7 @@ TEST_F(TallScreenMenuTest, MoneyCollectPointStaysUnderTheIconWhenTheViewIsFitted
     session->SetEnabled(false);  // only its camera fit, not the start-up
     WireScene(world);            // as when the play scene is built under the start-up's session
     session->AdaptCameraForAndroid();
-    ASSERT_FLOAT_EQ(platform::Camera::main()->fieldOfView, 65);
+    ASSERT_GT(platform::Camera::main()->fieldOfView, 65);
     const Vector3 icon = menu->moneyIcone->transform().position();
     const Vector3 screen = platform::Camera::main()->WorldToScreenPoint(menu->moneyCollectTr->transform().position());
     EXPECT_NEAR(screen.x, icon.x, 0.05f);

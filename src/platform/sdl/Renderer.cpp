@@ -254,10 +254,15 @@ void GameRenderer::EnsureTarget(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
 }
 
-void GameRenderer::Present(int width, int height) {
+void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (x > 0 || y > 0 || targetW_ < windowWidth || targetH_ < windowHeight) {  // the bars beside the play area
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, targetW_, targetH_, x, y, x + targetW_, y + targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 

@@ -34,8 +34,9 @@ public:
     bool Init(const std::string& fontPath, std::string& error);
     /// Draws a frame into the renderer's own framebuffer (colour and depth, the window's size).
     void Draw(World& world, int width, int height);
-    /// Copies the last frame to the window's back buffer.
-    void Present(int width, int height);
+    /// Copies the last frame to the window's back buffer with its bottom-left corner at (x, y); the
+    /// rest of the window is black (the bars beside a play area narrower or shorter than the window).
+    void Present(int windowWidth, int windowHeight, int x = 0, int y = 0);
     /// The last frame, RGBA, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     /// A line of text drawn over everything (the frame-time counter, the pause overlay).

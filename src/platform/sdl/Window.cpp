@@ -46,6 +46,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     }
     context_ = ctx;
     SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+    // The play area keeps its portrait shape in any window, but below this it gets too small to play.
+    if (!options.offscreen) SDL_SetWindowMinimumSize(w, kMinimumWidth, kMinimumHeight);
     SDL_GL_GetDrawableSize(w, &width_, &height_);
     if (width_ <= 0 || height_ <= 0) {
         width_ = options.width;
@@ -54,22 +56,34 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     return true;
 }
 
+bool Window::RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return false;
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
 bool Window::PumpEvents(World& world) {
     SDL_Event e;
     bool open = true;
     auto toScreen = [&](int x, int y) {
-        // SDL counts from the top-left; the engine from the bottom-left.
+        // SDL counts from the top-left in window points; the engine from the bottom-left of the play
+        // area in pixels.
         int ww = 0, wh = 0;
         SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
         const float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.f;
         const float sy = wh > 0 ? static_cast<float>(height_) / wh : 1.f;
-        return Vector2(x * sx, height_ - 1 - y * sy);
+        return world.screen().FromWindow(Vector2(x * sx, height_ - 1 - y * sy));
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !paused_) world.input().QueueDown(toScreen(e.button.x, e.button.y));
+                // A press on the bars beside the play area touches nothing.
+                if (e.button.button == SDL_BUTTON_LEFT && !paused_ && world.screen().Contains(toScreen(e.button.x, e.button.y)))
+                    world.input().QueueDown(toScreen(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) world.input().QueueUp(toScreen(e.button.x, e.button.y));
@@ -90,10 +104,7 @@ bool Window::PumpEvents(World& world) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
-                        world.screen().Resize(width_, height_);
-                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: break;  // the size is read below, after every event
                     case SDL_WINDOWEVENT_FOCUS_LOST: world.Focus(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: world.Focus(true); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -108,10 +119,15 @@ bool Window::PumpEvents(World& world) {
             default: break;
         }
     }
+    // Not every size change comes with an event (full screen on some drivers): the drawable's size is
+    // what counts, read once a frame.
+    if (RefreshSize() || world.screen().windowWidth != width_ || world.screen().windowHeight != height_)
+        world.screen().Resize(width_, height_);
     return open;
 }
 
-void Window::PostMouse(PointerPhase phase, Vector2 p) {
+void Window::PostMouse(const Screen& screen, PointerPhase phase, Vector2 screenPoint) {
+    const Vector2 p = screen.ToWindow(screenPoint);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
     const float sx = width_ > 0 ? static_cast<float>(ww) / width_ : 1.f;
@@ -138,8 +154,16 @@ void Window::PostMouse(PointerPhase phase, Vector2 p) {
 }
 
 void Window::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    auto* w = static_cast<SDL_Window*>(window_);
+    // The window's own state, not a flag of ours: the window manager may have changed it.
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Full screen could not be ") + (full ? "left: " : "entered: ") + SDL_GetError());
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(static_cast<SDL_Window*>(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Screen.h"
 
 namespace platform {
 class World;
@@ -33,10 +34,17 @@ public:
     /// Feeds this frame's window events to the world. Returns false once the window was closed.
     bool PumpEvents(World& world);
     void Present();
-    /// Posts a mouse event at an engine screen point (origin bottom-left) to the window's event queue.
-    void PostMouse(PointerPhase phase, Vector2 screenPoint);
+    /// Posts a mouse event at a point of the play area (`screen`'s pixels, origin bottom-left) to the
+    /// window's event queue.
+    void PostMouse(const Screen& screen, PointerPhase phase, Vector2 screenPoint);
+    /// F11: full screen on the window's display, or back to the window as it was.
     void ToggleFullscreen();
+    bool fullscreen() const;
+    /// The smallest window the player can make (in window points).
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
 
+    /// The drawable's size in pixels (the whole window, bars included).
     int width() const { return width_; }
     int height() const { return height_; }
     bool paused() const { return paused_; }
@@ -44,11 +52,11 @@ public:
 
 
 private:
+    bool RefreshSize();  // reads the drawable's size; true when it changed
     void* window_ = nullptr;   // SDL_Window*
     void* context_ = nullptr;  // SDL_GLContext
     int width_ = 0, height_ = 0;
     bool paused_ = false;
-    bool fullscreen_ = false;
     bool showFrameCounter_ = false;
     bool sdlStarted_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -25,6 +26,22 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen& screen, int windowWidth,
+                              int windowHeight) {
+    if (screen.width == windowWidth && screen.height == windowHeight) return playArea;
+    std::vector<uint8_t> out(static_cast<size_t>(windowWidth) * windowHeight * 4, 0);
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // opaque black bars
+    const int top = windowHeight - screen.viewportY - screen.height;  // picture rows start at the top
+    const size_t row = static_cast<size_t>(screen.width) * 4;
+    for (int y = 0; y < screen.height; ++y) {
+        const int to = top + y;
+        if (to < 0 || to >= windowHeight) continue;
+        std::copy_n(playArea.begin() + static_cast<long>(y * row), row,
+                    out.begin() + (static_cast<long>(to) * windowWidth + screen.viewportX) * 4);
+    }
+    return out;
+}
+
 int RunWindowed(World& world, const WindowRunOptions& options) {
     Window window;
     WindowOptions wo;
@@ -37,6 +54,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         return 1;
     }
     world.screen().Resize(window.width(), window.height());
+    const Screen& screen = world.screen();
     GameRenderer renderer;
     if (!renderer.Init(BREWLINE_FONT_FILE, error)) {
         Log::Error("The renderer could not start: " + error);
@@ -57,9 +75,11 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     // On a display without vertical sync (software GL, some virtual displays) the loop would spin as
     // fast as it can and keep the processor busy for nothing: a window keeps to 60 frames a second.
     FramePacer pacer(60);
+    // A picture is of the whole window: the play area with the bars beside it.
     auto writeFrame = [&](const std::string& path) {
-        if (WritePng(path, renderer.ReadPixels(window.width(), window.height()), window.width(), window.height()))
-            return true;
+        const std::vector<uint8_t> frame =
+            InWindow(renderer.ReadPixels(screen.width, screen.height), screen, window.width(), window.height());
+        if (WritePng(path, frame, window.width(), window.height())) return true;
         Log::Error("The screenshot " + path + " could not be written.");
         return false;
     };
@@ -69,7 +89,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         const auto frameStart = Clock::now();
         if (options.beforeFrame && !options.beforeFrame(world)) break;
         if (options.scriptThroughWindow)
-            for (const PointerEvent& e : world.input().TakeQueued()) window.PostMouse(e.phase, e.position);
+            for (const PointerEvent& e : world.input().TakeQueued()) window.PostMouse(screen, e.phase, e.position);
         open = window.PumpEvents(world);
         if (!open) break;
         const auto now = Clock::now();
@@ -84,24 +104,24 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (options.drawWhen && !lastFrame && !options.drawWhen(world, frame)) continue;
         const auto drawStart = Clock::now();
-        renderer.Draw(world, window.width(), window.height());
-        if (window.paused()) renderer.DrawVeil("Paused", window.width(), window.height());
+        renderer.Draw(world, screen.width, screen.height);
+        if (window.paused()) renderer.DrawVeil("Paused", screen.width, screen.height);
         if (window.frameCounterVisible()) {
             char line[64];
             std::snprintf(line, sizeof line, "%.2f ms  %d meshes  %d draws", shownFrameMs, renderer.stats().meshes,
                           renderer.stats().drawCalls);
-            renderer.DrawOverlayText(line, Vector2(8, window.height() - 8), 20, Color{1, 1, 0.6f, 1}, window.width(),
-                                     window.height());
+            renderer.DrawOverlayText(line, Vector2(8, screen.height - 8), 20, Color{1, 1, 0.6f, 1}, screen.width,
+                                     screen.height);
         }
         const auto hooksStart = Clock::now();
         if (options.captureWhen) {
             const std::string path = options.captureWhen(world, frame);
             if (!path.empty()) writeFrame(path);
         }
-        if (options.inspect) options.inspect(world, frame, renderer.ReadPixels(window.width(), window.height()),
-                                             window.width(), window.height());
+        if (options.inspect)
+            options.inspect(world, frame, renderer.ReadPixels(screen.width, screen.height), screen.width, screen.height);
         const auto hooksEnd = Clock::now();
-        renderer.Present(window.width(), window.height());
+        renderer.Present(window.width(), window.height(), screen.viewportX, screen.viewportY);
         window.Present();
         const double hooks = std::chrono::duration<double>(hooksEnd - hooksStart).count();
         const double frameTime = since(frameStart) - hooks;

@@ -7,12 +7,13 @@
 
 namespace platform {
 class World;
+struct Screen;
 }
 
 namespace platform::sdl {
 
 struct WindowRunOptions {
-    int width = 540;
+    int width = 540;  // the window's, in pixels
     int height = 960;
     /// No display: SDL's offscreen driver (used for screenshots and tests).
     bool offscreen = false;
@@ -33,13 +34,18 @@ struct WindowRunOptions {
     /// Called after each frame's draw, before present: a non-empty path writes this frame there as a
     /// PNG (tests take pictures at the moments they wait for).
     std::function<std::string(World&, int frame)> captureWhen;
-    /// Called after each frame's draw with the frame's pixels (RGBA, top row first), when set.
+    /// Called after each frame's draw with the play area's pixels (RGBA, top row first), when set.
     std::function<void(World&, int frame, const std::vector<uint8_t>& rgba, int width, int height)> inspect;
 };
 
 /// Runs the game in a window until it stops; returns the process exit code (0 on success) and
 /// logs the average frame time at the end.
 int RunWindowed(World& world, const WindowRunOptions& options);
+
+/// The play area's pixels (RGBA, top row first) placed in a picture of the whole window, with black
+/// bars where the window shows no play area.
+std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen& screen, int windowWidth,
+                              int windowHeight);
 
 /// Writes RGBA pixels (top row first) as a PNG file.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
