@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "flow/GameManager.h"
@@ -121,4 +122,43 @@ TEST(WindowScreen, FullScreenGoesBothWaysAndTheGameFollowsAtOnce) {
     EXPECT_EQ(window.height(), 960);
     EXPECT_EQ(world.screen().windowWidth, 540) << "back in the window, the window's size again";
     EXPECT_EQ(world.screen().windowHeight, 960);
+}
+
+// `--screenshot --size` on the four screens players hold (one with a notch and a home bar): the
+// picture has the window's size, bars only where the play area leaves room, and the game in between.
+TEST(WindowScreen, ScreenshotsOfTheFourScreensShowThePlayAreaWhereTheRulesPutIt) {
+    struct Case {
+        const char* size;
+        const char* insets;
+        int w, h;
+        int areaX, areaWidth;  // where the play area falls across the picture
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : {Case{"390x844", "47,0,34,0", 390, 844, 0, 390}, Case{"1080x2400", "", 1080, 2400, 0, 1080},
+                          Case{"768x1024", "", 768, 1024, 0, 768}, Case{"1280x720", "", 1280, 720, 437, 405}}) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::create_directories("screenshots");
+        const std::string shot =
+            (std::filesystem::current_path() / "screenshots" / (std::string("menu_") + c.size + ".png")).string();
+        const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + BREWLINE_BINARY + "' --screenshot '" + shot + "' --size " + c.size +
+                                " --frames 40 --data-dir '" + dir.File(c.size) + "'" +
+                                (*c.insets ? std::string(" --insets ") + c.insets : std::string()) + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        int w = 0, h = 0, n = 0;
+        unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        auto lit = [&](int x, int y) {
+            const unsigned char* p = png + (static_cast<size_t>(y) * w + x) * 4;
+            return p[0] + p[1] + p[2] > 60;
+        };
+        for (int y : {2, h / 2, h - 3}) {
+            EXPECT_TRUE(lit(c.areaX + 2, y) && lit(c.areaX + c.areaWidth - 3, y)) << "the play area reaches its edges at y " << y;
+            if (c.areaX > 0) {
+                EXPECT_FALSE(lit(c.areaX - 3, y) || lit(c.areaX + c.areaWidth + 2, y)) << "the bars are black";
+            }
+        }
+        stbi_image_free(png);
+    }
 }
