@@ -6,6 +6,8 @@ namespace platform {
 void Input::BeginFrame() {
     frame_.swap(queued_);
     queued_.clear();
+    wheel_ = queuedWheel_;
+    queuedWheel_ = 0;
     down_ = up_ = false;
     for (const auto& e : frame_) {
         position_ = e.position;

@@ -21,6 +21,11 @@ public:
     void QueueDown(Vector2 p) { Queue({PointerPhase::Down, p}); }
     void QueueMove(Vector2 p) { Queue({PointerPhase::Move, p}); }
     void QueueUp(Vector2 p) { Queue({PointerPhase::Up, p}); }
+    /// Queues turns of the mouse wheel (positive: away from the player, which scrolls up). The wheel
+    /// only scrolls views, so it is not a pointer event (recordings leave it out).
+    void QueueWheel(float notches) { queuedWheel_ += notches; }
+    /// The wheel's turns applied in this frame.
+    float wheel() const { return wheel_; }
 
     bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
     bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
@@ -43,6 +48,7 @@ private:
     std::vector<PointerEvent> queued_;
     std::vector<PointerEvent> frame_;
     Vector2 position_{0};
+    float queuedWheel_ = 0, wheel_ = 0;
     bool down_ = false, held_ = false, up_ = false;
 };
 

@@ -239,6 +239,13 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) {}
 
+void ScrollRect::OnScroll(float notches) {
+    RectTransform* c = content.Get();
+    if (!c || !vertical || !isActiveAndEnabled()) return;
+    const float y = std::clamp(c->anchoredPosition().y - notches * pixelsPerNotch, 0.f, ScrollRange());
+    c->SetAnchoredPosition({c->anchoredPosition().x, y});
+}
+
 // ---- routing ----
 
 namespace {
@@ -285,6 +292,27 @@ bool ClippedOut(const Graphic& g, Vector2 p) {
 
 }  // namespace
 
+bool Graphic::ClipRect(Rect& out) const {
+    bool clipped = false;
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        auto* scroll = go.GetComponent<ScrollRect>();
+        auto* rt = go.GetComponent<RectTransform>();
+        if (!scroll || !scroll->isActiveAndEnabled() || !rt) continue;
+        const Rect view = rt->screenRect();
+        if (!clipped) {
+            out = view;
+            clipped = true;
+            continue;
+        }
+        const float x0 = std::max(out.x, view.x), y0 = std::max(out.y, view.y);
+        const float x1 = std::min(out.x + out.width, view.x + view.width);
+        const float y1 = std::min(out.y + out.height, view.y + view.height);
+        out = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    return clipped;
+}
+
 UiSystem::UiSystem(World& world) : world_(world) {}
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
@@ -327,6 +355,15 @@ void UiSystem::OnInputPhase() {
             case PointerPhase::Move: PointerMove(e.position); break;
             case PointerPhase::Up: PointerUp(e.position); break;
         }
+    }
+    if (const float notches = world_.input().wheel(); notches != 0) {
+        Graphic* hit = RaycastTopmost(world_.input().mousePosition());
+        if (GameObject* target = FindHandler<IScrollHandler>(hit ? &hit->gameObject() : nullptr))
+            for (auto& c : target->components())
+                if (auto* h = dynamic_cast<IScrollHandler*>(c.get()); h && c->isActiveAndEnabled()) {
+                    h->OnScroll(notches);
+                    break;
+                }
     }
 }
 

@@ -98,6 +98,9 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     RectTransform* rectTransform() const;
+    /// Inside scroll views, the part of the screen the graphic may draw on (the viewports'
+    /// intersection, possibly empty) and true; false when nothing clips it.
+    bool ClipRect(Rect& out) const;
 };
 
 class Image : public Graphic {
@@ -188,6 +191,13 @@ public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+/// Takes the mouse wheel while the pointer is over it.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// `notches` turns of the wheel, positive away from the player.
+    virtual void OnScroll(float notches) = 0;
+};
 
 /// Clicks when released over itself after a press on itself. Needs a raycast-target graphic on its
 /// object or a child (its image).
@@ -222,10 +232,15 @@ private:
 
 /// A vertical scroll view: dragging inside it moves `content` (anchored at the top) up and down
 /// within its own rectangle (the viewport); widgets outside the viewport take no presses.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     Ref<RectTransform> content;
     bool vertical = true;
+    float pixelsPerNotch = 60;  // how far one turn of the mouse wheel moves the content
 
     /// 1 = top, 0 = bottom (1 when the content fits).
     float verticalNormalizedPosition() const;
@@ -233,6 +248,8 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// The wheel turned away from the player shows what is further up.
+    void OnScroll(float notches) override;
     std::string TypeName() const override { return "ScrollRect"; }
 
 private:

@@ -259,6 +259,9 @@ void World::PerformLoad(int index) {
     for (auto& r : roots)
         if (GameObject* g = r.Get()) DestroyNow(g);
     CompactComponents();
+    // The pause menu that froze the world and answered its back key was the old scene's.
+    frozenNext_ = false;
+    backPressed.Clear();
     activeScene_ = index;
     ++sceneLoads_;
     BeginBuild();
@@ -367,12 +370,17 @@ void World::Step(float dt) {
         op->isDone = true;
     }
     inFrame_ = true;
-    ++frameCount_;
-    deltaTime_ = dt;
-    time_ += dt;
+    ++frameCount_;  // a frozen frame counts too: a recorded run replays the taps on the pause menu
+    frozen_ = frozenNext_;
+    deltaTime_ = frozen_ ? 0 : dt;
+    if (!frozen_) time_ += dt;
 
     input_.BeginFrame();
     for (WorldSystem* s : systemOrder_) s->OnInputPhase();
+    if (frozen_) {
+        EndFrame();
+        return;
+    }
 
     RunStarts();
     // A long frame (a stall, a hidden window) catches up at most kMaxFixedStepsPerFrame steps and
@@ -403,6 +411,10 @@ void World::Step(float dt) {
         if (c->hasLateUpdate_ && c->isActiveAndEnabled()) c->LateUpdate();
     });
     for (WorldSystem* s : systemOrder_) s->OnLateFrame(dt);
+    EndFrame();
+}
+
+void World::EndFrame() {
     RunDeferredDestroys();
     inFrame_ = false;
     if (pendingSyncLoad_ >= 0) {

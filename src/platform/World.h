@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Hook.h"
 #include "platform/Analytics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -156,6 +157,17 @@ public:
     void Focus(bool focused);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// The back key of the window (Esc on the desktop, the back button of a phone); filled by the
+    /// scene that answers it (the play scene opens and closes its pause menu), else it does nothing.
+    platform::Hook<void()> backPressed;
+
+    // ---- the frozen world (a pause menu over the game) ----
+    /// While frozen, a frame routes input to the widgets and runs destroys and scene loads, and
+    /// nothing else: time, physics, updates and tasks stand still. A change takes effect from the
+    /// next frame; a scene load thaws the world.
+    void SetFrozen(bool frozen) { frozenNext_ = frozen; }
+    /// True when frozen, or asked to be from the next frame.
+    bool frozen() const { return frozenNext_; }
 
     // ---- systems ----
     template <class S>
@@ -191,6 +203,8 @@ public:
 private:
     void DestroyNow(GameObject* o);
     void RunDeferredDestroys();
+    /// The end of every frame: deferred destroys, then a scene load asked for during it.
+    void EndFrame();
     void RunStarts();
     void PerformLoad(int index);
     template <class F>
@@ -271,6 +285,8 @@ private:
     int sceneLoads_ = 0;
     std::shared_ptr<AsyncOperation> pendingLoad_;
     bool quitRequested_ = false;
+    bool frozen_ = false;      // this frame is frozen
+    bool frozenNext_ = false;  // the next frame is
     bool inFrame_ = false;
     int pendingSyncLoad_ = -1;
     bool quitDone_ = false;

@@ -221,6 +221,36 @@ TEST_F(UiTest, ScrollViewDragsItsContentAndCancelsAButtonPress) {
     EXPECT_EQ(ui().RaycastTopmost(Vector2(item->transform().position())), nullptr);
 }
 
+TEST_F(UiTest, TheWheelScrollsTheViewUnderThePointerAndItsItemsDrawOnlyInside) {
+    GameObject* view = Widget("view", {0, 0}, 200);  // the screen's middle 200 pixels
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = world.CreateObject("content", &view->transform());
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 600});
+    crt->SetAnchoredPosition({0, 0});
+    scroll->content = *crt;
+    GameObject* item = Widget("item", {0, 250}, 50, content);  // near the top of the content
+    auto turn = [&](float notches, Vector2 at) {
+        world.input().QueueMove(at);
+        world.input().QueueWheel(notches);
+        world.Step(1.f / 60.f);
+        return crt->anchoredPosition().y;
+    };
+    EXPECT_EQ(turn(-2, kCentre), 2 * scroll->pixelsPerNotch) << "towards the player: further down the list";
+    EXPECT_EQ(turn(1, kCentre), scroll->pixelsPerNotch);
+    EXPECT_EQ(turn(-20, kCentre), 400) << "no further than the end";
+    EXPECT_EQ(turn(20, kCentre), 0) << "nor past the top";
+    EXPECT_EQ(turn(-1, kCentre + Vector2(0, 300)), 0) << "the pointer outside the view scrolls nothing";
+    EXPECT_EQ(turn(-1, Vector2(item->transform().position())), scroll->pixelsPerNotch) << "over an item it does";
+
+    Rect clip;
+    ASSERT_TRUE(item->GetComponent<Image>()->ClipRect(clip));
+    EXPECT_EQ(clip, (Rect{170, 380, 200, 200})) << "an item draws only in the viewport";
+    EXPECT_FALSE(view->GetComponent<Image>()->ClipRect(clip)) << "the view itself is not clipped";
+}
+
 TEST_F(UiTest, SliderShowsItsClampedValue) {
     GameObject* go = Widget("slider", {0, 0}, 200);
     auto* slider = go->AddComponent<Slider>();

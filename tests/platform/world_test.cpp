@@ -175,6 +175,51 @@ Task WaitOther(TaskHandle other, bool* done) {
 }
 }  // namespace
 
+TEST(World, AFrozenWorldRoutesInputToWidgetsAndStandsStillOtherwise) {
+    World world;
+    TraceScope scope;
+    GameObject* go = world.CreateObject("a");
+    go->AddComponent<Tracer>("a");
+    int ticks = 0;
+    world.scheduler().Start([](int& n) -> Task {
+        for (;;) {
+            ++n;
+            co_await NextFrame();
+        }
+    }(ticks));
+    StepFrames(world, 1);
+    const int ticksBefore = ticks;
+    const double timeBefore = world.time();
+    scope.trace.clear();
+
+    world.SetFrozen(true);
+    EXPECT_TRUE(world.frozen());
+    world.input().QueueDown({10, 10});
+    StepFrames(world, 30);
+    EXPECT_TRUE(scope.trace.empty()) << "no update while frozen";
+    EXPECT_EQ(ticks, ticksBefore) << "no task step";
+    EXPECT_EQ(world.time(), timeBefore) << "no time";
+    EXPECT_EQ(world.deltaTime(), 0);
+    EXPECT_TRUE(world.input().GetMouseButton()) << "input still arrives";
+    const int64_t frozenFrame = world.frameCount();
+
+    world.SetFrozen(false);
+    StepFrames(world, 1);
+    EXPECT_EQ(world.frameCount(), frozenFrame + 1) << "frozen frames count, so a recording replays them";
+    EXPECT_GT(world.time(), timeBefore);
+    EXPECT_EQ(ticks, ticksBefore + 1);
+
+    // A scene load thaws the world and forgets the old scene's back key.
+    world.RegisterScene(0, "empty", [](World&) {});
+    int backs = 0;
+    world.backPressed.Fill([&] { ++backs; });
+    world.SetFrozen(true);
+    world.LoadScene(0);
+    EXPECT_FALSE(world.frozen());
+    world.backPressed();
+    EXPECT_EQ(backs, 0);
+}
+
 TEST(Tasks, FirstStepAtOnceAndOneSecondAtQuarterFrames) {
     World world;
     std::vector<double> marks;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -524,12 +525,24 @@ void GameRenderer::DrawInterface(World& world, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (Graphic* g : world.system<UiSystem>().GraphicsInDrawOrder()) {
         if (g->color.a <= 0.f) continue;
+        // A widget inside a scroll view draws only in its viewport (the rest of the list never
+        // shows under the buttons around it).
+        Rect clip;
+        if (g->ClipRect(clip)) {
+            if (clip.width <= 0 || clip.height <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
+                      static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         if (auto* image = dynamic_cast<Image*>(g))
             DrawImage(*image);
         else if (auto* text = dynamic_cast<Text*>(g))
             DrawText(*text);
         ++stats_.widgets;
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GameRenderer::DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width,

@@ -77,7 +77,9 @@ bool Window::PumpEvents(World& world) {
         const float sy = wh > 0 ? static_cast<float>(height_) / wh : 1.f;
         return world.screen().FromWindow(Vector2(x * sx, height_ - 1 - y * sy));
     };
+    eventsLastPump_ = 0;
     while (SDL_PollEvent(&e)) {
+        ++eventsLastPump_;
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
@@ -88,14 +90,25 @@ bool Window::PumpEvents(World& world) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) world.input().QueueUp(toScreen(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float turns = static_cast<float>(e.wheel.y);
+                if (!paused_) world.input().QueueWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -turns : turns);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (!paused_) world.input().QueueMove(toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    paused_ = !paused_;
-                    world.Pause(paused_);
+                    // A scene with a pause menu answers the back key itself; elsewhere the window
+                    // pauses the game under a veil.
+                    if (!paused_ && world.backPressed.filled()) {
+                        world.backPressed();
+                    } else {
+                        paused_ = !paused_;
+                        world.Pause(paused_);
+                    }
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     ToggleFullscreen();
                 } else if (e.key.keysym.sym == SDLK_F3) {
@@ -108,7 +121,9 @@ bool Window::PumpEvents(World& world) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: world.Focus(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: world.Focus(true); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!paused_) {
+                        if (world.backPressed.filled()) {
+                            if (!world.frozen()) world.Pause(true);  // the scene's pause menu opens
+                        } else if (!paused_) {
                             paused_ = true;
                             world.Pause(true);
                         }
@@ -125,6 +140,8 @@ bool Window::PumpEvents(World& world) {
         world.screen().Resize(width_, height_);
     return open;
 }
+
+void Window::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Window::PostMouse(const Screen& screen, PointerPhase phase, Vector2 screenPoint) {
     const Vector2 p = screen.ToWindow(screenPoint);

@@ -33,6 +33,10 @@ public:
     [[nodiscard]] bool Open(const WindowOptions& options, std::string& error);
     /// Feeds this frame's window events to the world. Returns false once the window was closed.
     bool PumpEvents(World& world);
+    /// How many window events the last PumpEvents took (0: nothing happened since the frame before).
+    int eventsLastPump() const { return eventsLastPump_; }
+    /// Sleeps until a window event arrives or `milliseconds` pass (a frozen game has nothing to draw).
+    void WaitForEvent(int milliseconds);
     void Present();
     /// Posts a mouse event at a point of the play area (`screen`'s pixels, origin bottom-left) to the
     /// window's event queue.
@@ -57,6 +61,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     int width_ = 0, height_ = 0;
     bool paused_ = false;
+    int eventsLastPump_ = 0;
     bool showFrameCounter_ = false;
     bool sdlStarted_ = false;
 };

@@ -42,6 +42,10 @@ std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen
     return out;
 }
 
+namespace {
+constexpr int kFrozenWaitMs = 250;  // how long a frozen game sleeps between looks at the event queue
+}  // namespace
+
 int RunWindowed(World& world, const WindowRunOptions& options) {
     Window window;
     WindowOptions wo;
@@ -72,6 +76,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     int drawn = 0;
     double shownFrameMs = 0;
     bool open = true;
+    bool frozenDrawn = false;  // the frozen game's picture is on the screen
     // On a display without vertical sync (software GL, some virtual displays) the loop would spin as
     // fast as it can and keep the processor busy for nothing: a window keeps to 60 frames a second.
     FramePacer pacer(60);
@@ -102,6 +107,13 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         stepSeconds += since(stepStart);
         ++frame;
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
+        // A frozen game (its pause menu open) changes only when an event comes: once drawn, it is
+        // drawn again only after one, and the loop sleeps in between.
+        if (world.frozen() && frozenDrawn && window.eventsLastPump() == 0 && !lastFrame) {
+            if (!options.offscreen) window.WaitForEvent(kFrozenWaitMs);
+            continue;
+        }
+        frozenDrawn = world.frozen();
         if (options.drawWhen && !lastFrame && !options.drawWhen(world, frame)) continue;
         const auto drawStart = Clock::now();
         renderer.Draw(world, screen.width, screen.height);
