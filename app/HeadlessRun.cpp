@@ -16,6 +16,7 @@
 #include "economy/MoneyManager.h"
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
+#include "input/FirstDayGuide.h"
 #include "flow/GameplayManager.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -130,6 +131,7 @@ int RunHeadless(const Options& options) {
     int exitCode = 0;
     {
         platform::World world(inputs.seed(), dataFolder);
+    FirstDayGuide::SetOffForThisRun(options.noGuide);
         worldForLog = &world;
         platform::Audio& audio = platform::Audio::instance();
         audio.SetMuted(options.mute);

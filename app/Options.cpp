@@ -40,6 +40,7 @@ std::string HelpText() {
            "  --seconds S            headless: stop after S seconds of game time (default without --days: 60)\n"
            "  --days N               stop after N finished days (headless, or in the window)\n"
            "  --bot                  the built-in player plays, through the pointer like a person\n"
+           "  --no-guide             no first-day guide in this run (what it taught stays stored)\n"
            "  --seed N               seed of the random source (a headless run repeats exactly for a seed)\n"
            "  --data-dir DIR         folder of the settings, save file and analytics queue (also BREWLINE_DATA_DIR)\n"
            "  --report FILE          at the end, write a JSON summary of the run to FILE\n"
@@ -76,6 +77,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--bot") {
             o.bot = true;
+        } else if (flag == "--no-guide") {
+            o.noGuide = true;
         } else if (flag == "--seconds") {
             if (!value(v)) return r;
             double s = 0;

@@ -23,6 +23,7 @@ struct Options {
     std::string dumpSave;
     // Flags of features that later builds fill in.
     bool bot = false;
+    bool noGuide = false;  // the first-day guide stays off for this run
     std::string screenshot;
     std::optional<int> frames;
     std::string size;

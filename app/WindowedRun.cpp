@@ -7,6 +7,7 @@
 #include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
 #include "flow/GameManager.h"
+#include "input/FirstDayGuide.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -65,6 +66,7 @@ int RunWindowedGame(const Options& options) {
     audio.SetMuted(options.mute);
     // A screenshot is a picture: it opens no audio device. Without a device the game plays silently.
     if (options.screenshot.empty()) OpenAudioDevice(audio);
+    FirstDayGuide::SetOffForThisRun(options.noGuide);
     RegisterGameScenes(world, DefaultScenesDir());
     if (options.insets) world.screen().insets = *options.insets;  // the window's fit applies them
     world.LoadScene(0);

@@ -9,6 +9,7 @@
 #include "scenes/cups_section.h"
 #include "scenes/customers_section.h"
 #include "scenes/economy_section.h"
+#include "scenes/guide_section.h"
 #include "scenes/effects_section.h"
 #include "scenes/ingredients_section.h"
 #include "scenes/machines_section.h"
@@ -53,6 +54,8 @@ SceneBuildResult BuildPlay(platform::World& world, SceneReader& reader) {
     // 6. last: the ingredient shelf, built on its first frame from the catalogue with the stock the
     //    save has loaded by then
     BuildShelfSection(ctx);
+    // 7. the first-day guide, which reads all of the above
+    BuildGuideSection(ctx);
     return Finish(ctx);
 }
 

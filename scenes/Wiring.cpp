@@ -13,7 +13,9 @@
 #include "ingredients/IngredientManager.h"
 #include "ingredients/ProductFlight.h"
 #include "machines/Machine.h"
+#include "input/FirstDayGuide.h"
 #include "ui/DaySummary.h"
+#include "ui/PauseMenu.h"
 #include "ui/MenuManager.h"
 
 #include "cups/CupController.h"
@@ -142,6 +144,14 @@ void WireInterface(platform::World& world, const Callees& c) {
                 if (!m) return std::nullopt;
                 return m->FormatEveryThirdPower(m->incomeThisDay(), "N0");
             });
+    // The pause menu's "show the guide" forgets what the guide taught.
+    if (FirstDayGuide* guide = world.FindObjectOfType<FirstDayGuide>(true)) {
+        platform::Ref<FirstDayGuide> g = *guide;
+        for (PauseMenu* pause : world.FindObjectsOfType<PauseMenu>(true))
+            pause->showGuideAgain.Fill([g] {
+                if (FirstDayGuide* shown = g.Get()) shown->ShowAgain();
+            });
+    }
 }
 
 }  // namespace

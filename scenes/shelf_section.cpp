@@ -47,6 +47,19 @@ platform::Template ShelfButtonTemplate(const ShelfDesign& design) {
                 text->alignment = platform::TextAlignment::Right;
                 text->bold = true;
                 handler->ingredientAmountText = *text;
+                // The name over the button while it is pressed.
+                GameObject* tag = platform::CreateWidget(world, "NameTag", button, {0.5f, 1}, {0.5f, 1},
+                                                         {0, design.nameFontSize}, {design.nameWidth, design.nameFontSize * 1.6f},
+                                                         {0.5f, 0});
+                AddImage(tag, design.nameTagColor, "rounded", false);
+                GameObject* nameLine = platform::CreateStretchedWidget(world, "Name", tag);
+                auto* name = nameLine->AddComponent<platform::Text>();
+                name->fontSize = design.nameFontSize;
+                name->color = design.nameColor;
+                name->bold = true;
+                handler->nameTag = *tag;
+                handler->nameText = *name;
+                tag->SetActive(false);
                 return button;
             }};
 }
@@ -128,6 +141,8 @@ void BuildShelfSection(SceneContext& ctx) {
         d.bottomMargin = section.Float("bottomMargin", d.bottomMargin, 0, 200);
         d.iconSize = section.Float("iconSize", d.iconSize, 8, 200);
         d.amountFontSize = section.Float("amountFontSize", d.amountFontSize, 6, 80);
+        d.nameFontSize = section.Float("nameFontSize", d.nameFontSize, 6, 80);
+        d.nameWidth = section.Float("nameWidth", d.nameWidth, 20, 600);
         d.dragImageSize = section.Float("dragImageSize", d.dragImageSize, 8, 300);
         d.flyingIconSize = section.Float("flyingIconSize", d.flyingIconSize, 8, 300);
         d.initialPoolSize = section.Int("initialPoolSize", d.initialPoolSize, 0, 100);
@@ -136,6 +151,8 @@ void BuildShelfSection(SceneContext& ctx) {
         d.barColor = section.Color("barColor", d.barColor);
         d.buttonColor = section.Color("buttonColor", d.buttonColor);
         d.amountColor = section.Color("amountColor", d.amountColor);
+        d.nameTagColor = section.Color("nameTagColor", d.nameTagColor);
+        d.nameColor = section.Color("nameColor", d.nameColor);
         SceneNode looks = section.OptionalList("iconLooks");
         for (size_t i = 0; i < looks.size(); ++i) {
             SceneNode n = looks[i];

@@ -22,6 +22,8 @@ struct ShelfDesign {
     float bottomMargin = 6;  // between the screen's bottom edge and the bar
     float iconSize = 46;
     float amountFontSize = 20;
+    float nameFontSize = 20;   // the name shown over a pressed button
+    float nameWidth = 150;
     float dragImageSize = 80;
     float flyingIconSize = 46;
     int32_t initialPoolSize = 10;  // flying icons made up front
@@ -30,6 +32,8 @@ struct ShelfDesign {
     platform::Color barColor{0.16f, 0.11f, 0.08f, 0.85f};
     platform::Color buttonColor{0.98f, 0.94f, 0.86f, 1};
     platform::Color amountColor{0.18f, 0.12f, 0.08f, 1};
+    platform::Color nameTagColor{0.08f, 0.06f, 0.05f, 0.85f};
+    platform::Color nameColor{1, 1, 1, 1};
     /// How each ingredient's icon is told apart: a shape word for the sprite and a colour.
     std::vector<IngredientIconLook> iconLooks;
 };

@@ -15,6 +15,7 @@ void ReadTexts(const SceneNode& n, MenuLayout& layout) {
     layout.title = n.String("title", layout.title);
     layout.subtitle = n.String("subtitle", layout.subtitle);
     layout.playCaption = n.String("play", layout.playCaption);
+    layout.progressFormat = n.String("progress", layout.progressFormat);
     layout.finishedTitle = n.String("finished", layout.finishedTitle);
     layout.daySummaryFormat = n.String("daySummary", layout.daySummaryFormat);
     layout.nextCaption = n.String("next", layout.nextCaption);
@@ -25,6 +26,15 @@ void ReadTexts(const SceneNode& n, MenuLayout& layout) {
     layout.closeCaption = n.String("close", layout.closeCaption);
     layout.newRecipeTitle = n.String("newRecipe", layout.newRecipeTitle);
     layout.gotItCaption = n.String("gotIt", layout.gotItCaption);
+    layout.pauseCaption = n.String("pause", layout.pauseCaption);
+    layout.pausedTitle = n.String("paused", layout.pausedTitle);
+    layout.resumeCaption = n.String("resume", layout.resumeCaption);
+    layout.guideAgainCaption = n.String("guideAgain", layout.guideAgainCaption);
+    layout.startOverCaption = n.String("startOver", layout.startOverCaption);
+    layout.quitCaption = n.String("quit", layout.quitCaption);
+    layout.startOverQuestion = n.String("startOverQuestion", layout.startOverQuestion);
+    layout.startOverConfirmCaption = n.String("startOverConfirm", layout.startOverConfirmCaption);
+    layout.cancelCaption = n.String("cancel", layout.cancelCaption);
 }
 
 bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }

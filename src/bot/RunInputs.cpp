@@ -30,7 +30,9 @@ void RunInputs::BeforeFrame(platform::World& world) {
         bot_ = std::make_unique<Bot>(world, *pendingBotSeed_);
         pendingBotSeed_.reset();
     }
-    if (bot_) bot_->Tick();
+    // The bot waits while the pause menu is open, as a player would; a replay feeds the taps that
+    // closed it.
+    if (bot_ && !world.frozen()) bot_->Tick();
     if (replayer_) replayer_->Feed(world);
 }
 

@@ -161,6 +161,31 @@ void DataManager::StartOver() {
     Save();
 }
 
+bool DataManager::DeleteSaveForStartOver() {
+    if (HasDataFolder()) {
+        save::SaveFileStore store(SavePath());
+        const std::filesystem::path old = SavePath() + ".old";
+        std::error_code ec;
+        if (NameExists(store.savePath())) {
+            std::filesystem::rename(store.savePath(), old, ec);
+            if (ec) {
+                platform::Log::Error("Start over: the save " + SavePath() + " could not be kept as " + old.string() +
+                                     " (" + ec.message() + "); nothing was changed");
+                return false;
+            }
+        }
+        std::filesystem::remove(store.backupPath(), ec);
+        if (ec)
+            platform::Log::Warning("Start over: the backup " + store.backupPath().string() + " could not be removed (" +
+                                   ec.message() + ")");
+    } else {
+        run.memory = MemorySave{};
+    }
+    run.lastKnown.reset();
+    loaded = false;  // from now on this scene's saves write nothing: its managers hold the old game
+    return true;
+}
+
 void DataManager::SaveIngredients() {
     if (!ingredientDataList) ingredientDataList.emplace();
     ingredientDataList->clear();

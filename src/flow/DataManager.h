@@ -73,6 +73,10 @@ public:
     /// it writes the last data loaded or saved in this run, or nothing.
     void Save();
     void SaveRecipes();
+    /// The player's start over: the save file becomes "<name>.dat.old" (replacing an older one),
+    /// the backup is removed and nothing more is saved from this scene, so the next load writes the
+    /// starting state. False (logged, the files as they were) when the save cannot be put aside.
+    [[nodiscard]] bool DeleteSaveForStartOver();
     void SaveIngredients();
 
     float GetCurrentExperience() const { return currentGameExperience; }

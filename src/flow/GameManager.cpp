@@ -93,6 +93,17 @@ void GameManager::PlayNextLevel() {
     world.LoadScene(mainSceneId);
 }
 
+void GameManager::StartOver() {
+    auto& world = platform::World::Current();
+    creditMoneyInFlight();  // its tasks die with the scene; the credit goes nowhere the save keeps
+    world.scheduler().KillAll();
+    if (!DataManager::instance()->DeleteSaveForStartOver()) return;
+    world.settings().DeleteKey(TextResources::KEY_GAME_LEVEL);
+    world.settings().DeleteKey(KEY_IS_GAME_FROM_NEXT);
+    platform::Log::Debug("Start over: reloading the play scene from the starting state");
+    world.LoadScene(mainSceneId);
+}
+
 namespace {
 const char* PanelName(PanelType p) {
     switch (p) {

@@ -44,6 +44,11 @@ public:
     void GameFinished();
     /// Saves and reloads the play scene; the next day starts at once. Allowed in any state.
     void PlayNextLevel();
+    /// The player's start over: the save is put aside (DataManager::DeleteSaveForStartOver), the
+    /// level index and the hand-over go, and the play scene reloads to its menu, where the starting
+    /// state is written. Other settings (volumes, the guide) stay. Nothing happens when the save
+    /// cannot be put aside.
+    void StartOver();
 
     std::string TypeName() const override { return kClassName; }
 

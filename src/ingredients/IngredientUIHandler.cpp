@@ -35,6 +35,7 @@ void IngredientUIHandler::Init(Ingredient& ingredient) {
     currentIngredient = &ingredient;
     ingredientType = ingredient.ingredientType;
     if (platform::Image* icon = iconeImage.Get()) icon->sprite = ingredient.ingredientSprite;
+    if (platform::Text* name = nameText.Get()) name->text = ingredient.ingredientName;
     const Ref<IngredientUIHandler> self = this;
     IngredientManager::instance()->SubscribeIngredientAmountChange([self] {
         if (IngredientUIHandler* button = self.Get()) button->OnIngredientAmountChange();
@@ -49,7 +50,12 @@ void IngredientUIHandler::OnIngredientAmountChange() {
     if (platform::Text* text = ingredientAmountText.Get()) text->text = AmountText(ingredientAmount);
 }
 
+void IngredientUIHandler::ShowName(bool show) {
+    if (platform::GameObject* tag = nameTag.Get()) tag->SetActive(show);
+}
+
 void IngredientUIHandler::OnPointerDown(platform::PointerEventData& eventData) {
+    ShowName(true);
     Ingredient* ingredient = currentIngredient.Get();
     if (!ingredient || ingredient->amount == 0) return;  // nothing left to take
     IngredientController* image =
@@ -71,6 +77,7 @@ void IngredientUIHandler::OnDrag(platform::PointerEventData& eventData) {
 }
 
 void IngredientUIHandler::OnPointerUp(platform::PointerEventData& eventData) {
+    ShowName(false);
     if (IngredientController* image = currentIngredientController.Get()) image->OnPointerUp(eventData);
     currentIngredientController = nullptr;
 }

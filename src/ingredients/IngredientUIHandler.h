@@ -31,6 +31,10 @@ public:
     int32_t ingredientAmount = 0;  // the stock last shown
     platform::Ref<platform::Image> iconeImage;
     platform::Ref<platform::Text> ingredientAmountText;
+    /// The ingredient's name over the button, shown while the button is pressed (empty stock too:
+    /// the player learns what ran out).
+    platform::Ref<platform::GameObject> nameTag;
+    platform::Ref<platform::Text> nameText;
 
     /// Shelf set-up: shows the ingredient, listens to stock changes and shows the stock once.
     void Init(Ingredient& ingredient);
@@ -40,6 +44,8 @@ public:
     void OnPointerDown(platform::PointerEventData& eventData) override;
     void OnDrag(platform::PointerEventData& eventData) override;
     void OnPointerUp(platform::PointerEventData& eventData) override;
+    void OnDisable() override { ShowName(false); }
+    void ShowName(bool show);
 
     /// Flies one product icon from a machine (seen: its screen point; unseen: its marker) to this
     /// button; the landing adds one unit of this button's ingredient.

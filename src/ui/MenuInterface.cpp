@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
 #include "ui/DaySummary.h"
+#include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/SaveNotice.h"
 
@@ -26,6 +27,12 @@ constexpr Vector2 kWaypointMarkerSize{8, 8};  // invisible markers: only their c
 // notice gets a smaller font.
 constexpr int kMenuNoticeLines = 5;
 constexpr int kHudNoticeLines = 4;
+constexpr int kPauseCanvasOrder = 50;  // above the countdown (20) and the shelf
+#ifdef __EMSCRIPTEN__
+constexpr bool kHasQuit = false;
+#else
+constexpr bool kHasQuit = true;
+#endif
 
 // ---- the standard layout ----
 
@@ -187,6 +194,8 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"menu", Panel()},
         {"menu/title", Text(centre, {0, 160}, {480, 90}, 72, "white")},
         {"menu/subtitle", Text(centre, {0, 90}, {480, 40}, 26, "white")},
+        // where the player is: day, money and level before Play
+        {"menu/progress", Text(centre, {0, 30}, {500, 36}, 24, "white")},
         {"menu/playButton", Spec::Anchored(centre, {0, -60}, {240, 80}).Paint("button")},
         {"menu/playButton/caption", Caption(36)},
         // a failing save, else what the last load found, under the play button
@@ -209,6 +218,9 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"hud/dayDial/cursor", Spec::Anchored(centre, {0, 0}, {5, 22}).Pivot(bottom).Paint("ink")},
         {"hud/recipeBookButton", Spec::Anchored(topLeft, {60, -100}, {100, 36}).Paint("button")},
         {"hud/recipeBookButton/caption", Caption(16.2f)},
+        // phones have no Esc: the pause menu's button, under the day text, left of its dial
+        {"hud/pauseButton", Spec::Anchored(topRight, {-140, -84}, {48, 44}).Paint("button")},
+        {"hud/pauseButton/caption", Caption(24)},
         // a failing save, just under the strip: clear of its displays, the customers and the shelf
         {"hud/notice", Spec::Anchored(top, {0, -136}, {500, 112}).Pivot(top).Paint("card")},
         {"hud/notice/text", Spec::Stretched({0, 0}, {1, 1}, {0, 0}, {-28, -16}).Font(18).Paint("ink")},
@@ -238,6 +250,23 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"popUp/card", Spec::Anchored(centre, {0, 20}, {0, 0}).KeepTemplateSize()},
         {"popUp/closeButton", Spec::Anchored(centre, {0, -140}, {200, 64}).Paint("button")},
         {"popUp/closeButton/caption", Caption(28.8f)},
+        // the pause menu, on a canvas of its own over everything
+        {"pause", Panel()},
+        {"pause/title", Text(centre, {0, 250}, {480, 80}, 56, "white")},
+        {"pause/resumeButton", Spec::Anchored(centre, {0, 130}, {280, 76}).Paint("button")},
+        {"pause/resumeButton/caption", Caption(34)},
+        {"pause/guideButton", Spec::Anchored(centre, {0, 30}, {280, 64}).Paint("button")},
+        {"pause/guideButton/caption", Caption(26)},
+        {"pause/startOverButton", Spec::Anchored(centre, {0, -60}, {280, 64}).Paint("button")},
+        {"pause/startOverButton/caption", Caption(26)},
+        {"pause/quitButton", Spec::Anchored(centre, {0, -150}, {280, 64}).Paint("button")},
+        {"pause/quitButton/caption", Caption(26)},
+        {"pause/confirm", Spec::Anchored(centre, {0, 0}, {480, 300}).Paint("card")},
+        {"pause/confirm/question", Text(top, {0, -80}, {440, 100}, 24, "ink")},
+        {"pause/confirm/yesButton", Spec::Anchored(bottom, {-110, 60}, {200, 64}).Paint("button")},
+        {"pause/confirm/yesButton/caption", Caption(26)},
+        {"pause/confirm/noButton", Spec::Anchored(bottom, {110, 60}, {200, 64}).Paint("button")},
+        {"pause/confirm/noButton/caption", Caption(26)},
         // the recipe card template
         {"card", Spec::Anchored(centre, {0, 0}, {460, 190}).Paint("card")},
         {"card/icon", Spec::Anchored(topLeft, {70, -70}, {110, 110}).Paint("white")},
@@ -334,6 +363,8 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     GameObject* menuPanel = make.Image("menu", "MenuPanel", safe, "", true);
     make.Label("menu/title", "Title", menuPanel, layout.title, TextAlignment::Center, true);
     make.Label("menu/subtitle", "Subtitle", menuPanel, layout.subtitle);
+    menu->progressFormat = layout.progressFormat;
+    menu->progressText = make.Label("menu/progress", "Progress", menuPanel, "");
     out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
                                  call(&MenuManager::PlayGame));
     make.Notice("menu/notice", menuPanel, kMenuNoticeLines, true);
@@ -420,6 +451,46 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                        call(&MenuManager::DisableUnlockedRecipePopUp));
     menu->popUpRecipeUIHolder = *popUp;
     popUp->SetActive(false);
+
+    // ---- pause menu ----
+    // Its own canvas above every other (the shelf's, the countdown's): while it is open the world is
+    // frozen and nothing under it may take a tap.
+    GameObject* pauseRoot = world.CreateObject("PauseCanvas");
+    pauseRoot->AddComponent<RectTransform>();
+    pauseRoot->AddComponent<platform::Canvas>()->sortingOrder = kPauseCanvasOrder;
+    GameObject* pauseSafe = platform::CreateStretchedWidget(world, "SafeArea", pauseRoot);
+    pauseSafe->AddComponent<SafeArea>();
+    auto* pause = pauseRoot->AddComponent<PauseMenu>();
+    out.pauseMenu = *pause;
+    platform::Ref<PauseMenu> pauseRef = *pause;
+    auto pauseCall = [pauseRef](void (PauseMenu::*op)()) {
+        return [pauseRef, op] {
+            if (pauseRef) (pauseRef.Get()->*op)();
+        };
+    };
+    out.pauseButton = make.Button("hud/pauseButton", "PauseButton", hud, layout.pauseCaption, pauseCall(&PauseMenu::Open));
+    GameObject* pausePanel = make.Image("pause", "PausePanel", pauseSafe, "", true);
+    make.Label("pause/title", "Title", pausePanel, layout.pausedTitle, TextAlignment::Center, true);
+    out.resumeButton = make.Button("pause/resumeButton", "ResumeButton", pausePanel, layout.resumeCaption,
+                                   pauseCall(&PauseMenu::Resume));
+    out.guideAgainButton = make.Button("pause/guideButton", "GuideAgainButton", pausePanel, layout.guideAgainCaption,
+                                       pauseCall(&PauseMenu::ShowGuideAgain));
+    out.startOverButton = make.Button("pause/startOverButton", "StartOverButton", pausePanel, layout.startOverCaption,
+                                      pauseCall(&PauseMenu::AskToStartOver));
+    out.quitButton = make.Button("pause/quitButton", "QuitButton", pausePanel, layout.quitCaption,
+                                 pauseCall(&PauseMenu::Quit));
+    // A web page is closed by its browser, not by the game.
+    out.quitButton->gameObject().SetActive(kHasQuit);
+    GameObject* confirm = make.Image("pause/confirm", "StartOverConfirm", pausePanel, "rounded", true);
+    make.Label("pause/confirm/question", "Question", confirm, layout.startOverQuestion);
+    out.startOverYesButton = make.Button("pause/confirm/yesButton", "StartOverYesButton", confirm,
+                                         layout.startOverConfirmCaption, pauseCall(&PauseMenu::ConfirmStartOver));
+    out.startOverNoButton = make.Button("pause/confirm/noButton", "StartOverNoButton", confirm, layout.cancelCaption,
+                                        pauseCall(&PauseMenu::CancelStartOver));
+    pause->panel = *pausePanel;
+    pause->confirmPanel = *confirm;
+    confirm->SetActive(false);
+    pausePanel->SetActive(false);
 
     // The screen points the product icons pass (invisible markers on the play interface).
     for (const MenuLayout::ProductWaypoints& w : layout.productWaypoints) {

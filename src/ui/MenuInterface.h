@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "ui/MenuManager.h"
+#include "ui/PauseMenu.h"
 
 /// A colour of the interface: a name in the layout's palette, or its own value when the name is empty.
 struct WidgetColor {
@@ -56,17 +57,28 @@ struct MenuLayout {
     std::string title = "Brewline";
     std::string subtitle = "Serve the morning rush";
     std::string playCaption = "Play";
+    /// The menu's line of where the player is; "{day}", "{money}" and "{level}" stand for the numbers.
+    std::string progressFormat = "Day: {day}    Money: {money}    Level: {level}";
     std::string finishedTitle = "Day complete!";
     /// The line under it; "{served}", "{perfect}" and "{earned}" stand for the day's numbers.
     std::string daySummaryFormat = "Served {served} ({perfect} perfect), earned {earned}";
     std::string nextCaption = "Next day";
-    std::string replayCaption = "Replay";
+    std::string replayCaption = "Save and go on";  // the same as Next: it no longer promises a replay
     std::string gameOverTitle = "Shop closed";
     std::string tryAgainCaption = "Try again";
     std::string recipesCaption = "Recipes";
     std::string closeCaption = "Close";
     std::string newRecipeTitle = "New recipe!";
     std::string gotItCaption = "Got it";
+    std::string pauseCaption = "II";
+    std::string pausedTitle = "Paused";
+    std::string resumeCaption = "Resume";
+    std::string guideAgainCaption = "Show the guide";
+    std::string startOverCaption = "Start over";
+    std::string quitCaption = "Quit";
+    std::string startOverQuestion = "Start over from day 1? Your money, level and recipes are lost.";
+    std::string startOverConfirmCaption = "Start over";
+    std::string cancelCaption = "Cancel";
     /// Screen points (pixels from the bottom-left of the safe area) that a machine's product icons
     /// pass on their way to the shelf.
     struct ProductWaypoints {
@@ -92,6 +104,14 @@ struct MenuInterface {
     platform::Ref<platform::Button> recipeBookCloseButton;
     platform::Ref<platform::Button> popUpCloseButton;
     platform::Ref<platform::ScrollRect> recipeScroll;
+    platform::Ref<PauseMenu> pauseMenu;
+    platform::Ref<platform::Button> pauseButton;  // on the play HUD
+    platform::Ref<platform::Button> resumeButton;
+    platform::Ref<platform::Button> guideAgainButton;
+    platform::Ref<platform::Button> startOverButton;
+    platform::Ref<platform::Button> quitButton;  // hidden where the game cannot quit (the web)
+    platform::Ref<platform::Button> startOverYesButton;
+    platform::Ref<platform::Button> startOverNoButton;
 };
 
 /// Builds the interface under a new "MenuCanvas" object and a MenuManager on it; the money collect

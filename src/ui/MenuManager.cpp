@@ -54,8 +54,21 @@ void MenuManager::PlayGame() {
 void MenuManager::NextLevel() { GameManager::instance()->PlayNextLevel(); }
 void MenuManager::ReplayLevel() { GameManager::instance()->PlayNextLevel(); }
 
+void MenuManager::ShowProgress() {
+    if (!progressText) return;
+    std::string line = progressFormat;
+    const std::pair<const char*, std::string> fields[] = {
+        {"{day}", std::to_string(shownDay_)}, {"{money}", shownMoney_}, {"{level}", std::to_string(shownLevel_)}};
+    for (const auto& [name, value] : fields)
+        for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + value.size()))
+            line.replace(at, std::string(name).size(), value);
+    progressText->text = line;
+}
+
 void MenuManager::UpdateMoneyUI(const std::string& formatEveryThirdPower, bool doPingPong) {
     if (moneyText) moneyText->text = formatEveryThirdPower;
+    shownMoney_ = formatEveryThirdPower;
+    ShowProgress();
     if (doPingPong && moneyIcone)
         CoroutineUtils::instance()->PingPonOnceTransformScale(moneyIcone->transform(), Vector3(0.8f), Vector3(1.2f),
                                                               0.2f);
@@ -67,6 +80,9 @@ void MenuManager::UpdateXPUI(float sliderValue, int currentLevel, int playerXP, 
     if (nextLevelText) nextLevelText->text = std::to_string(currentLevel + 1);
     if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
     if (dayText) dayText->text = "Day: " + std::to_string(day);
+    shownDay_ = day;
+    shownLevel_ = currentLevel;
+    ShowProgress();
 }
 
 void MenuManager::UpdateCustomerUI(float percentage) {

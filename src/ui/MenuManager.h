@@ -50,6 +50,10 @@ public:
     platform::Template recipeUI;  // a card of the recipe book (carries a RecipeUI)
     platform::Ref<platform::GameObject> recipePanel;
     platform::Ref<platform::GameObject> recipePanelRecipeUIHolder;
+    // where the player is, on the menu before Play
+    platform::Ref<platform::Text> progressText;
+    /// "{day}", "{money}" and "{level}" stand for the HUD's numbers.
+    std::string progressFormat = "Day: {day}    Money: {money}    Level: {level}";
     // day
     platform::Ref<platform::Text> dayText;
     platform::Ref<platform::RectTransform> dayCursor;
@@ -100,6 +104,11 @@ public:
     platform::Transform* GetCoinCollectTarget() const;
 
 private:
+    /// Writes the menu's progress line from the numbers last shown on the HUD.
+    void ShowProgress();
+    std::string shownMoney_ = "0";
+    int shownDay_ = 0;
+    int shownLevel_ = 1;
     static constexpr float kCardGap = 12;  // pixels between two cards of the book
     void FinishDay();
     /// Places card `index` of the book under the previous one.

@@ -207,13 +207,20 @@ TEST_F(LinePurchaseTest, BuyingLineOnePaysItsPriceOpensItAndHidesItsSign) {
 
     platform::Audio& audio = platform::Audio::instance();
     audio.SetCueLogEnabled(true);
-    money->currentMoney = 249;
-    sign.HanldeInterection();  // not enough money: nothing happens but the sound that says so
-    EXPECT_EQ(money->currentMoney, 249);
+    money->currentMoney = 195.5f;
+    const Vector3 rest = sign.txt->transform().localPosition();
+    sign.HanldeInterection();  // not enough money: the sign tells what is missing, nothing is bought
+    EXPECT_EQ(money->currentMoney, 195.5f);
     ASSERT_EQ(audio.cueLog().size(), 1u);
     EXPECT_EQ(audio.cueLog().back().cue, platform::Cue::NotEnoughMoney);
     EXPECT_TRUE(sign.gameObject().activeSelf());
     EXPECT_FALSE(manager->routeOneUnlocked);
+    EXPECT_EQ(TextOf(sign), "need 55$ more") << "rounded up: 54.5 more is not enough";
+    testing_support::StepFrames(world, 6);
+    EXPECT_NE(sign.txt->transform().localPosition(), rest) << "the price shakes";
+    testing_support::StepFrames(world, static_cast<int>(PurchaseSign::kShortfallSeconds * 60) + 2);
+    EXPECT_EQ(TextOf(sign), "250$");
+    EXPECT_EQ(sign.txt->transform().localPosition(), rest);
 
     money->currentMoney = 1000;
     sign.HanldeInterection();

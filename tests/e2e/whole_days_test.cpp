@@ -55,6 +55,9 @@ void ExpectExperienceOfADay(int gained, int served, int perfect) {
     EXPECT_LE(gained, 5 * served + 5 * perfect);
 }
 
+// Experience a level in the shipped scene data.
+constexpr int kLevelUpXp = 150;
+
 // ctest runs every test in a process of its own, so each run of the binary below belongs to exactly
 // one test: the expensive days are played once.
 struct BinaryRun {
@@ -82,7 +85,7 @@ void ExpectTheAccountAddsUp(const BinaryRun& a) {
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["daysFinished"], 3);
     ASSERT_EQ(r["days"].size(), 3u);
-    int served = 0, perfect = 0, experience = 0, customersBefore = 0;
+    int served = 0, perfect = 0, experience = 0, customersBefore = 0;  // experience: all of the game's
     double money = 0;
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE("day " + std::to_string(i + 1));
@@ -93,8 +96,16 @@ void ExpectTheAccountAddsUp(const BinaryRun& a) {
         EXPECT_GE(d["customers"].get<int>(), customersBefore) << "days grow, never shrink";
         customersBefore = d["customers"];
         EXPECT_EQ(d["served"], d["customers"]) << "every customer who came was served";
-        EXPECT_EQ(d["level"], 1);  // 1000 experience per level is far away
-        ExpectExperienceOfADay(d["experience"].get<int>() - experience, d["served"], d["perfect"]);
+        // The report gives the level and the experience within it.
+        const int total = (d["level"].get<int>() - 1) * kLevelUpXp + d["experience"].get<int>();
+        EXPECT_LT(d["experience"].get<int>(), kLevelUpXp);
+        ExpectExperienceOfADay(total - experience, d["served"], d["perfect"]);
+        if (i == 0) {
+            EXPECT_EQ(d["level"], 1) << "no level on the first day";
+        }
+        if (i == 2) {
+            EXPECT_GE(d["level"], 2) << "a player who serves well has the first level by day 3";
+        }
         // Each day starts with the balance the last one ended with (the save carried it over).
         EXPECT_DOUBLE_EQ(d["moneyStart"].get<double>(), money);
         // A serve pays whole decks of 0.5: half of (tip + price x share), rounded down, times 0.5.
@@ -104,12 +115,12 @@ void ExpectTheAccountAddsUp(const BinaryRun& a) {
         EXPECT_LE(earned, 11.5 * d["served"].get<int>());  // and none more than (10 + 36) / 2
         served += d["served"].get<int>();
         perfect += d["perfect"].get<int>();
-        experience = d["experience"];
+        experience = total;
         money = d["moneyHeld"];
     }
     EXPECT_EQ(r["customersServed"], served);
     EXPECT_EQ(r["perfectServes"], perfect);
-    EXPECT_EQ(r["experience"], experience);
+    EXPECT_EQ((r["level"].get<int>() - 1) * kLevelUpXp + r["experience"].get<int>(), experience);
     EXPECT_DOUBLE_EQ(r["money"].get<double>(), money);
 
     // The save written at the end holds what the report says.
@@ -118,7 +129,7 @@ void ExpectTheAccountAddsUp(const BinaryRun& a) {
     ASSERT_TRUE(saved.gameplayManagerData);
     EXPECT_EQ(saved.gameplayManagerData->currentDay, 3);
     EXPECT_EQ(saved.gameplayManagerData->currentLevel, r["level"].get<int>());
-    EXPECT_EQ(saved.gameplayManagerData->totalXP, experience);
+    EXPECT_EQ(saved.gameplayManagerData->totalXP, r["experience"].get<int>());
 }
 
 // One recorded day, then: the same data folder goes on from a save changed in between (a player far
@@ -138,7 +149,8 @@ TEST(RecordedDay, RestartAndReplay) {
         ExpectARestartContinuesFromTheSavedState();
     }
     {
-        SCOPED_TRACE("the recorded day replayed without the bot gives the same report");
+        // The guide was on in the recorded run and is off in the replay: it changes nothing of a day.
+        SCOPED_TRACE("the recorded day replayed without the bot and the guide gives the same report");
         ExpectTheReplayGivesTheSameReport(day);
     }
     {
@@ -152,7 +164,7 @@ void ExpectARestartContinuesFromTheSavedState() {
     ASSERT_EQ(Brewline("--headless --bot --days 1 --seed 7 --data-dir '" + data.path() + "'", data.File("1.log")), 0);
     GameData far = Saved(data.path());
     far.money = 150;
-    far.gameplayManagerData = GameplayManagerData{4, 3, 950};
+    far.gameplayManagerData = GameplayManagerData{4, 3, kLevelUpXp - 10};
     far.customerManagerData = CustomerManagerData{true, false};
     ASSERT_TRUE(far.ingredientData);
     for (IngredientData& i : *far.ingredientData)
@@ -172,7 +184,7 @@ void ExpectARestartContinuesFromTheSavedState() {
     EXPECT_DOUBLE_EQ(d["moneyStart"].get<double>(), 150.0);
     EXPECT_GE(d["linesBought"].get<int>(), 1) << "the bought line stays bought";
     EXPECT_EQ(d["served"], d["customers"]);
-    // 950 + a day of serves (14 customers, 5 to 10 each) crosses 1000 once: level 4.
+    // 140 + a day of serves (14 customers, 5 to 10 each: 70 to 140) crosses 150 once: level 4.
     EXPECT_EQ(d["level"], 4);
     const GameData after = Saved(data.path());
     ASSERT_TRUE(after.customerManagerData);
@@ -200,7 +212,7 @@ void ExpectARestartContinuesFromTheSavedState() {
 
 void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded) {
     TempDir fresh;
-    ASSERT_EQ(Brewline("--headless --days 1 --replay '" + recorded.dir.File("day.rec") + "' --data-dir '" + fresh.path() +
+    ASSERT_EQ(Brewline("--headless --days 1 --no-guide --replay '" + recorded.dir.File("day.rec") + "' --data-dir '" + fresh.path() +
                            "' --report '" + fresh.File("replay.json") + "'",
                        fresh.File("replay.log")),
               0)

@@ -315,6 +315,53 @@ TEST(DataManager, DeveloperWipeStartsOverWhateverTheOrderOfCreation) {
     }
 }
 
+TEST(DataManager, StartOverKeepsTheOldSaveBesideTheNewStartAndOnlyTheOtherSettings) {
+    TempDir dir;
+    PlayAndQuit(dir.path());
+    PlayAndQuit(dir.path());  // the second leaves the first as the backup
+    const std::string file = dir.File("loc_gd_v2.dat");
+    ASSERT_TRUE(fs::exists(file + ".bak"));
+    { std::ofstream(file + ".old") << "an older start over"; }
+    const std::string progress = ReadBytes(file);
+    GameRun run(dir.path(), SceneOptions{.withFlow = true});
+    auto& settings = run.world.settings();
+    settings.SetInt(TextResources::KEY_GAME_LEVEL, 4);
+    settings.SetInt("key_someVolume", 70);  // a setting of the player's, not of the game's progress
+
+    GameManager::instance()->mainSceneId = 1;
+    GameManager::instance()->StartOver();
+    StepFrames(run.world, 1);
+    EXPECT_EQ(ReadBytes(file + ".old"), progress) << "one copy of the old save, the older one replaced";
+    EXPECT_FALSE(fs::exists(file + ".bak")) << "the backup would bring the old game back";
+    EXPECT_EQ(BalanceReader::balance, 0.0f);
+    EXPECT_EQ(GameManager::instance()->currentLevel, 1);
+    EXPECT_FALSE(settings.HasKey(TextResources::KEY_GAME_LEVEL));
+    EXPECT_EQ(settings.GetInt("key_someVolume"), 70);
+    run.world.Quit();
+    const GameData saved = ReadSave(file);
+    EXPECT_EQ(saved.money, 0.0f);
+    EXPECT_EQ(saved.gameplayManagerData, (GameplayManagerData{0, 1, 0}));
+}
+
+TEST(DataManager, AStartOverThatCannotKeepTheOldSaveChangesNothing) {
+    TempDir dir;
+    PlayAndQuit(dir.path());
+    const std::string file = dir.File("loc_gd_v2.dat");
+    fs::create_directories(file + ".old/in-the-way");  // a folder that is not empty cannot be replaced
+    const std::string progress = ReadBytes(file);
+    GameRun run(dir.path(), SceneOptions{.withFlow = true});
+    LogCapture log;
+    const int loads = run.world.sceneLoadCount();
+    GameManager::instance()->mainSceneId = 1;
+    GameManager::instance()->StartOver();
+    StepFrames(run.world, 1);
+    EXPECT_EQ(run.world.sceneLoadCount(), loads);
+    EXPECT_TRUE(log.Contains("could not be kept"));
+    EXPECT_EQ(ReadBytes(file), progress);
+    EXPECT_TRUE(fs::exists(file + ".bak"));
+    EXPECT_TRUE(run.data().loaded) << "the game goes on and keeps saving";
+}
+
 TEST(DataManager, UnreadableSaveIsMovedAsideAndTheBackupUsed) {
     TempDir dir;
     PlayAndQuit(dir.path());

@@ -112,7 +112,14 @@ TEST(ShelfGesture, PressAndReleaseWithoutMovingShowsTheEnlargedImageAndDropsNoth
     EXPECT_NEAR(image->transform().position().x, centre.x, 0.5f);
     EXPECT_NEAR(image->transform().position().y, centre.y, 0.5f);
 
+    IngredientUIHandler& button = *s.Button(IngredientType::Espresso);
+    ASSERT_TRUE(button.nameTag && button.nameText);
+    EXPECT_TRUE(button.nameTag->activeSelf()) << "a pressed button names its ingredient";
+    EXPECT_EQ(button.nameText->text, s.manager->GetIngredientByType(IngredientType::Espresso)->ingredientName);
+    EXPECT_FALSE(button.nameText->text.empty());
+
     s.ReleaseAt(centre);
+    EXPECT_FALSE(button.nameTag->activeSelf());
     EXPECT_EQ(s.ActiveDragImages(), 0);
     EXPECT_FLOAT_EQ(image->transform().localScale().x, 1.f);
     EXPECT_EQ(s.manager->GetIngredientByType(IngredientType::Espresso)->amount, 3);
@@ -221,6 +228,7 @@ TEST(ShelfGesture, ButtonAtZeroRefusesThePress) {
     ShelfScene s;
     s.Press(IngredientType::WarmMilk);
     EXPECT_EQ(s.ActiveDragImages(), 0);
+    EXPECT_TRUE(s.Button(IngredientType::WarmMilk)->nameTag->activeSelf()) << "what ran out is named too";
     s.MoveTo(s.ScreenOfCup(*s.cup));
     s.ReleaseAt(s.ScreenOfCup(*s.cup));
     EXPECT_EQ(s.ActiveDragImages(), 0);

@@ -16,6 +16,8 @@
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
+#include "ui/PauseMenu.h"
+#include "core/TextResources.h"
 
 namespace {
 
@@ -422,6 +424,73 @@ TEST_F(MenuTest, ALongDescriptionBreaksAtAWordOntoTheSecondLine) {
 }  // namespace
 
 namespace {
+
+TEST_F(MenuTest, ThePauseMenuFreezesTheGameAndTheBackKeyWalksOutOfIt) {
+    Click(ui.playButton.Get());
+    PauseMenu& pause = *ui.pauseMenu;
+    Click(ui.pauseButton.Get());
+    EXPECT_TRUE(pause.isOpen());
+    EXPECT_TRUE(world.frozen());
+    const double time = world.time();
+    auto& router = world.system<platform::UiSystem>();
+    world.input().QueueDown({270, 880});  // the counter's HUD under the menu: the menu takes it
+    world.Step(kFrame);
+    EXPECT_TRUE(router.pressTakenThisFrame());
+    world.input().QueueUp({270, 880});
+    world.Step(kFrame);
+    EXPECT_EQ(world.time(), time) << "time stands still";
+
+    Click(ui.startOverButton.Get());
+    EXPECT_TRUE(Shown(pause.confirmPanel));
+    world.backPressed();  // Esc: out of the question first
+    EXPECT_FALSE(Shown(pause.confirmPanel));
+    EXPECT_TRUE(pause.isOpen());
+    world.backPressed();  // then out of the menu
+    EXPECT_FALSE(pause.isOpen());
+    EXPECT_FALSE(world.frozen());
+    world.backPressed();  // and in again
+    EXPECT_TRUE(pause.isOpen());
+    Click(ui.resumeButton.Get());
+    EXPECT_FALSE(pause.isOpen());
+    world.Step(kFrame);
+    EXPECT_GT(world.time(), time);
+
+    int guides = 0;
+    pause.showGuideAgain.Fill([&] { ++guides; });
+    pause.Open();
+    Click(ui.guideAgainButton.Get());
+    EXPECT_EQ(guides, 1);
+    EXPECT_FALSE(pause.isOpen()) << "the guide shows over the game, not over the menu";
+
+    world.Pause(true);
+    EXPECT_TRUE(pause.isOpen()) << "going to the background pauses";
+    Click(ui.quitButton.Get());
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(MenuTest, StartOverAsksFirstThenReloadsTheSceneThawed) {
+    world.settings().SetInt(TextResources::KEY_GAME_LEVEL, 5);
+    ui.pauseMenu->Open();
+    const int loads = world.sceneLoadCount();
+    Click(ui.startOverButton.Get());
+    EXPECT_EQ(world.sceneLoadCount(), loads) << "only once the player confirms";
+    Click(ui.startOverNoButton.Get());
+    EXPECT_TRUE(ui.pauseMenu->isOpen());
+    Click(ui.startOverButton.Get());
+    Click(ui.startOverYesButton.Get());
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1);
+    EXPECT_FALSE(world.frozen());
+    EXPECT_FALSE(world.settings().HasKey(TextResources::KEY_GAME_LEVEL));
+}
+
+TEST_F(MenuTest, TheMenuTellsWhereThePlayerIsBeforePlay) {
+    menu->UpdateXPUI(0.5f, 3, 500, 1000, 4);
+    menu->UpdateMoneyUI("1.2K", false);
+    EXPECT_EQ(menu->progressText->text, "Day: 4    Money: 1.2K    Level: 3");
+    menu->progressFormat = "{level}/{level} on {day}";  // each field as often as the format names it
+    menu->UpdateMoneyUI("7", false);
+    EXPECT_EQ(menu->progressText->text, "3/3 on 4");
+}
 
 TEST_F(MenuTest, FullScreenPanelsTakeTheTapsMeantForTheCounter) {
     auto& ui = world.system<platform::UiSystem>();

@@ -10,6 +10,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
 #include "customers/CustomerController.h"
+#include "input/FirstDayGuide.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -263,4 +264,95 @@ TEST_F(ScreenshotTest, AFailedSaveIsToldOverThePlayScreen) {
     };
     ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(SaveNoticeShot, TheMenuShowsWhereAReturningPlayerIsBeforePlay) {
+    PrepareSaves({});  // day 2, level 3, 50 money
+    bool checked = false;
+    options_.frames = 60;
+    options_.screenshotPath = ShotPath("menu_progress.png");
+    options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (frame != 60) return;
+        checked = true;
+        MenuManager* menu = w.FindObjectOfType<MenuManager>();
+        ASSERT_TRUE(menu && menu->progressText);
+        EXPECT_EQ(menu->progressText->text, "Day: 2    Money: 50    Level: 3");
+        const Rect line = menu->progressText->rectTransform()->screenRect();
+        EXPECT_GT(Variety(rgba, width, height, line), 3) << "the line is drawn";
+        const Rect play = FindButton(w, "PlayButton")->gameObject().GetComponent<RectTransform>()->screenRect();
+        EXPECT_GE(line.y, play.y + play.height) << "above Play, clear of it";
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(ScreenshotTest, ThePauseButtonOpensTheMenuAndTheFrozenGameIsDrawnOnlyWhenSomethingHappens) {
+    options_.scriptThroughWindow = true;  // the taps reach the game as mouse events
+    options_.frames = 240;
+    options_.screenshotPath = ShotPath("pause_menu.png");
+    auto tap = [](World& w, const char* name) {
+        Button* button = FindButton(w, name);
+        if (!button || !button->gameObject().activeInHierarchy()) return false;
+        const Vector2 c = button->gameObject().GetComponent<RectTransform>()->screenRect().center();
+        w.input().QueueDown(c);
+        w.input().QueueUp(c);
+        return true;
+    };
+    bool paused = false;
+    options_.beforeFrame = [&](World& w) {
+        if (w.frameCount() == 60) {
+            EXPECT_TRUE(tap(w, "PlayButton"));
+        }
+        if (w.frameCount() == 120) paused = tap(w, "PauseButton");
+        return true;
+    };
+    int frozenDraws = 0;
+    bool checked = false;
+    options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (!w.frozen()) return;
+        ++frozenDraws;
+        if (frame != 240) return;
+        checked = true;
+        for (const char* name : {"ResumeButton", "GuideAgainButton", "StartOverButton", "QuitButton"}) {
+            Button* b = FindButton(w, name);
+            ASSERT_TRUE(b && b->gameObject().activeInHierarchy()) << name;
+            EXPECT_GT(Variety(rgba, width, height, b->gameObject().GetComponent<RectTransform>()->screenRect()), 3)
+                << name << " is drawn with its caption";
+        }
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(world_->frozen());
+    // The frame the menu opened in and the last frame asked for; nothing in between changed.
+    EXPECT_LE(frozenDraws, 3);
+}
+
+TEST_F(ScreenshotTest, TheGuidesFirstStepShowsTheHandOnTheCupAndWhatToDo) {
+    bool checked = false;
+    options_.frames = 60 * 40;
+    options_.screenshotPath = ShotPath("guide_first_step.png");
+    FirstDayGuide* guide = nullptr;
+    options_.drawWhen = [&](World&, int) { return guide && guide->shown() == GuideStep::CupToHolder; };
+    options_.beforeFrame = [&](World& w) {
+        MenuManager* menu = w.FindObjectOfType<MenuManager>();
+        if (!menu) return true;  // the start-up scene
+        if (GameManager::instance()->gameState != GameState::Started) menu->PlayGame();
+        if (menu->popUpIsOn) menu->DisableUnlockedRecipePopUp();  // the player reads it and closes it
+        guide = w.FindObjectOfType<FirstDayGuide>();
+        return !checked;
+    };
+    options_.inspect = [&](World&, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        if (checked || !guide || guide->shown() != GuideStep::CupToHolder) return;
+        checked = true;
+        const Rect hand = guide->hand->handRectTr->screenRect();
+        EXPECT_GT(Variety(rgba, width, height, hand), 2) << "the hand is drawn";
+        const Pixel centre = At(rgba, width, height, hand.center());
+        EXPECT_GT(centre.r + centre.g + centre.b, 3 * 200) << "a light fingertip over the counter";
+        const Rect caption = guide->caption->rectTransform()->screenRect();
+        EXPECT_GT(Variety(rgba, width, height, caption), 2) << "the caption is drawn";
+        EXPECT_GT(Variety(rgba, width, height, guide->skipButton->GetComponent<RectTransform>()->screenRect()), 2);
+    };
+    ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
+    EXPECT_TRUE(checked) << "the guide showed the cup's gesture";
 }
