@@ -378,6 +378,8 @@ void World::Step(float dt) {
     input_.BeginFrame();
     for (WorldSystem* s : systemOrder_) s->OnInputPhase();
     if (frozen_) {
+        // What the player sees and hears goes on (the audio keeps its output fed); the game does not.
+        for (WorldSystem* s : systemOrder_) s->OnLateFrame(dt);
         EndFrame();
         return;
     }

@@ -162,8 +162,8 @@ public:
     platform::Hook<void()> backPressed;
 
     // ---- the frozen world (a pause menu over the game) ----
-    /// While frozen, a frame routes input to the widgets and runs destroys and scene loads, and
-    /// nothing else: time, physics, updates and tasks stand still. A change takes effect from the
+    /// While frozen, a frame routes input to the widgets, runs the systems' late phase (the audio),
+    /// destroys and scene loads, and nothing else: time, physics, updates and tasks stand still. A change takes effect from the
     /// next frame; a scene load thaws the world.
     void SetFrozen(bool frozen) { frozenNext_ = frozen; }
     /// True when frozen, or asked to be from the next frame.

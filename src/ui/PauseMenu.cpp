@@ -2,6 +2,7 @@
 #include "ui/PauseMenu.h"
 
 #include "flow/GameManager.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -25,6 +26,7 @@ void PauseMenu::Open() {
     panel->SetActive(true);
     if (confirmPanel) confirmPanel->SetActive(false);
     gameObject().world().SetFrozen(true);
+    if (platform::Audio* audio = platform::Audio::Existing()) audio->SetMenuPause(true);
     platform::Log::Debug("Paused");
 }
 
@@ -32,6 +34,7 @@ void PauseMenu::Resume() {
     if (confirmPanel) confirmPanel->SetActive(false);
     if (panel) panel->SetActive(false);
     gameObject().world().SetFrozen(false);
+    if (platform::Audio* audio = platform::Audio::Existing()) audio->SetMenuPause(false);
 }
 
 void PauseMenu::Back() {

@@ -43,7 +43,9 @@ std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen
 }
 
 namespace {
-constexpr int kFrozenWaitMs = 250;  // how long a frozen game sleeps between looks at the event queue
+// How long a frozen game sleeps between looks at the event queue: short enough that each frozen
+// frame still feeds the audio output.
+constexpr int kFrozenWaitMs = 50;
 }  // namespace
 
 int RunWindowed(World& world, const WindowRunOptions& options) {
