@@ -6,6 +6,7 @@
 
 #include "cups/CupHolder.h"
 #include "customers/CustomerManager.h"
+#include "customers/OrderLabels.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void BuildCustomersSection(SceneContext& ctx) {
     SceneNode section = ctx.Section("customers", true);
     const CustomersSetup setup = ReadCustomersSetup(section);
     CustomerManager* manager = BuildCustomerManager(ctx.world(), setup);
+    manager->gameObject().AddComponent<OrderLabelLayout>();  // neighbours' order labels never overlap
     ctx.AddObject("CustomerManager", &manager->gameObject(), section);
 
     SceneNode lines = section.OptionalList("lines");

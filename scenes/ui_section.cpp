@@ -35,6 +35,8 @@ void ReadTexts(const SceneNode& n, MenuLayout& layout) {
     layout.startOverQuestion = n.String("startOverQuestion", layout.startOverQuestion);
     layout.startOverConfirmCaption = n.String("startOverConfirm", layout.startOverConfirmCaption);
     layout.cancelCaption = n.String("cancel", layout.cancelCaption);
+    layout.soundCaption = n.String("sound", layout.soundCaption);
+    layout.musicCaption = n.String("music", layout.musicCaption);
 }
 
 bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }

@@ -157,6 +157,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
         nameText->fontSize = 28;
         nameText->bold = true;
         customer->recipeName = *nameText;
+        customer->recipeNameOffset = look.nameOffset;
         return root;
     }};
 }

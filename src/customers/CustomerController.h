@@ -39,6 +39,7 @@ public:
     platform::Ref<platform::GameObject> iconeHolder;  // the order bubble
     platform::Ref<platform::Image> iconeImage;        // the recipe's picture, then a mood icon
     platform::Ref<platform::Text> recipeName;         // the ordered recipe's name above the customer
+    platform::Vector3 recipeNameOffset{0, 2.9f, 0};   // its place when no neighbour's name is in the way
     std::string happyIcone;   // a complete cup
     std::string angryIcone;   // ordered matching: the first ingredient is wrong
     std::string sadIcone;     // ordered matching: wrong after a correct beginning

@@ -283,6 +283,24 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
     };
     std::map<std::string, WidgetLayout> out;
     for (const auto& [key, spec] : table) out.emplace(key, spec.w);
+    // The pause menu's two volume rows, under its buttons: name, -, the level as a bar with its
+    // number, +.
+    const std::pair<const char*, float> rows[] = {{"pause/soundRow", -235}, {"pause/musicRow", -300}};
+    for (const auto& [row, y] : rows) {
+        const std::string r = row;
+        const std::pair<std::string, Spec> parts[] = {
+            {r, Spec::Anchored(centre, {0, y}, {380, 56})},
+            {r + "/label", Text(left, {0, 0}, {100, 40}, 24, "white").Pivot(left)},
+            {r + "/minus", Spec::Anchored(left, {130, 0}, {52, 48}).Paint("button")},
+            {r + "/minus/caption", Caption(30)},
+            {r + "/bar", Spec::Anchored(left, {255, 0}, {130, 26}).Paint("panelShade")},
+            {r + "/bar/fill", Spec::Stretched(bottomLeft, topLeft).Pivot(left).Paint("xpFill")},
+            {r + "/value", Text(left, {255, 0}, {130, 26}, 20, "white")},
+            {r + "/plus", Spec::Anchored(left, {356, 0}, {52, 48}).Paint("button")},
+            {r + "/plus/caption", Caption(30)},
+        };
+        for (const auto& [key, spec] : parts) out.emplace(key, spec.w);
+    }
     return out;
 }
 
@@ -487,6 +505,31 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                          layout.startOverConfirmCaption, pauseCall(&PauseMenu::ConfirmStartOver));
     out.startOverNoButton = make.Button("pause/confirm/noButton", "StartOverNoButton", confirm, layout.cancelCaption,
                                         pauseCall(&PauseMenu::CancelStartOver));
+    const std::pair<const char*, platform::AudioBus> volumeRows[] = {{"pause/soundRow", platform::AudioBus::Sound},
+                                                                      {"pause/musicRow", platform::AudioBus::Music}};
+    for (const auto& [key, bus] : volumeRows) {
+        const std::string k = key;
+        const bool sound = bus == platform::AudioBus::Sound;
+        GameObject* row = make.Widget(k, sound ? "SoundRow" : "MusicRow", pausePanel);
+        make.Label(k + "/label", "Label", row, sound ? layout.soundCaption : layout.musicCaption, TextAlignment::Left, true);
+        PauseMenu::VolumeRow volume;
+        volume.bus = bus;
+        GameObject* bar = make.Image(k + "/bar", "Bar", row, "rounded");
+        GameObject* barFill = make.Image(k + "/bar/fill", "Fill", bar, "rounded");
+        auto* level = bar->AddComponent<platform::Slider>();
+        level->maxValue = platform::kMaxVolume;
+        level->fillRect = barFill->GetComponent<RectTransform>();
+        volume.bar = *level;
+        volume.value = make.Label(k + "/value", "Value", row, "", TextAlignment::Center, true);
+        const platform::AudioBus b = bus;
+        volume.minus = make.Button(k + "/minus", "Quieter", row, "-", [pauseRef, b] {
+            if (pauseRef) pauseRef->ChangeVolume(b, -PauseMenu::kVolumeStep);
+        });
+        volume.plus = make.Button(k + "/plus", "Louder", row, "+", [pauseRef, b] {
+            if (pauseRef) pauseRef->ChangeVolume(b, PauseMenu::kVolumeStep);
+        });
+        pause->volumeRows.push_back(volume);
+    }
     pause->panel = *pausePanel;
     pause->confirmPanel = *confirm;
     confirm->SetActive(false);

@@ -79,6 +79,8 @@ struct MenuLayout {
     std::string startOverQuestion = "Start over from day 1? Your money, level and recipes are lost.";
     std::string startOverConfirmCaption = "Start over";
     std::string cancelCaption = "Cancel";
+    std::string soundCaption = "Sound";
+    std::string musicCaption = "Music";
     /// Screen points (pixels from the bottom-left of the safe area) that a machine's product icons
     /// pass on their way to the shelf.
     struct ProductWaypoints {

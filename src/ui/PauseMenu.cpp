@@ -25,6 +25,7 @@ void PauseMenu::Open() {
     if (!panel || isOpen()) return;
     panel->SetActive(true);
     if (confirmPanel) confirmPanel->SetActive(false);
+    ShowVolumes();
     gameObject().world().SetFrozen(true);
     if (platform::Audio* audio = platform::Audio::Existing()) audio->SetMenuPause(true);
     platform::Log::Debug("Paused");
@@ -62,6 +63,21 @@ void PauseMenu::CancelStartOver() {
 void PauseMenu::ConfirmStartOver() {
     Resume();
     GameManager::instance()->StartOver();
+}
+
+void PauseMenu::ChangeVolume(platform::AudioBus bus, int delta) {
+    platform::Settings& settings = gameObject().world().settings();
+    platform::SetVolume(settings, bus, platform::GetVolume(settings, bus) + delta);
+    ShowVolumes();
+}
+
+void PauseMenu::ShowVolumes() {
+    const platform::Settings& settings = gameObject().world().settings();
+    for (VolumeRow& row : volumeRows) {
+        const int volume = platform::GetVolume(settings, row.bus);
+        if (row.bar) row.bar->SetValue(static_cast<float>(volume));
+        if (row.value) row.value->text = std::to_string(volume);
+    }
 }
 
 void PauseMenu::Quit() {

@@ -1,8 +1,11 @@
-// The pause menu: opened by the pause button of the play screen, by the back key (Esc on the
-// desktop) and when the game goes to the background. While it is open the world is frozen (time,
+// The pause menu: opened by the pause button of the play screen and by the back key (Esc on the
+// desktop; the window also opens it when it is minimised). While it is open the world is frozen (time,
 // customers and machines stand still; only the menu takes taps). It resumes, shows the first-day
 // guide again, starts the game over after a confirmation, and on the desktop quits.
 #pragma once
+#include <vector>
+
+#include "platform/AudioSettings.h"
 #include "platform/Component.h"
 #include "platform/Hook.h"
 #include "platform/Object.h"
@@ -14,15 +17,20 @@ public:
     platform::Ref<platform::GameObject> confirmPanel;  // "start over?" inside it
     /// Shows the guide's gestures again; filled by the scene wiring (unfilled: nothing happens).
     platform::Hook<void()> showGuideAgain;
+    /// A volume of the settings file with its - and + buttons.
+    struct VolumeRow {
+        platform::AudioBus bus = platform::AudioBus::Sound;
+        platform::Ref<platform::Slider> bar;
+        platform::Ref<platform::Text> value;
+        platform::Ref<platform::Button> minus, plus;
+    };
+    std::vector<VolumeRow> volumeRows;
+    static constexpr int kVolumeStep = 10;
 
     /// Answers the world's back key while the object lives.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    /// Going to the background opens the menu, so the game waits for the player's return.
-    void OnApplicationPause(bool paused) override {
-        if (paused) Open();
-    }
 
     bool isOpen() const { return panel && panel->activeSelf(); }
     void Open();
@@ -38,6 +46,10 @@ public:
     void ConfirmStartOver();
     /// Ends the game (the quit step saves).
     void Quit();
+    /// Changes a volume of the settings by `delta` (kept within 0 to 100) and shows it.
+    void ChangeVolume(platform::AudioBus bus, int delta);
+    /// Shows the stored volumes on their rows.
+    void ShowVolumes();
 
     std::string TypeName() const override { return "PauseMenu"; }
 };

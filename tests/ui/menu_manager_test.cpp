@@ -335,6 +335,13 @@ TEST_F(MenuTest, RecipeBookReusesItsCardsAndDestroysTheExtraOnes) {
               "Coffee beans");
     EXPECT_EQ(rows.transform().GetChild(2)->gameObject().GetComponent<RecipeIngredientUI>()->iconImage->sprite,
               "icon-Milk");
+    // Cards draw only inside the list, and the close button lies outside it: it covers no card.
+    const platform::Rect list = ui.recipeScroll->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+    const platform::Rect close = ui.recipeBookCloseButton->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+    EXPECT_LE(close.y + close.height, list.y);
+    platform::Rect clip;
+    ASSERT_TRUE(menu->recipeUIList.back()->gameObject().GetComponent<platform::Image>()->ClipRect(clip));
+    EXPECT_EQ(clip, list);
     Click(ui.recipeBookCloseButton.Get());
     EXPECT_FALSE(Shown(menu->recipePanel));
     EXPECT_FALSE(menu->popUpIsOn);
@@ -462,10 +469,28 @@ TEST_F(MenuTest, ThePauseMenuFreezesTheGameAndTheBackKeyWalksOutOfIt) {
     EXPECT_EQ(guides, 1);
     EXPECT_FALSE(pause.isOpen()) << "the guide shows over the game, not over the menu";
 
-    world.Pause(true);
-    EXPECT_TRUE(pause.isOpen()) << "going to the background pauses";
+    pause.Open();
     Click(ui.quitButton.Get());
     EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(MenuTest, ThePauseMenusVolumeRowsStepTheStoredVolumesWithinTheirRange) {
+    ui.pauseMenu->Open();
+    ASSERT_EQ(ui.pauseMenu->volumeRows.size(), 2u);
+    const PauseMenu::VolumeRow& sound = ui.pauseMenu->volumeRows[0];
+    const PauseMenu::VolumeRow& music = ui.pauseMenu->volumeRows[1];
+    EXPECT_EQ(sound.value->text, "100");
+    EXPECT_EQ(music.value->text, "70");
+    Click(sound.plus.Get());  // already at the top
+    Click(sound.minus.Get());
+    Click(music.plus.Get());
+    EXPECT_EQ(world.settings().GetInt(platform::kSoundVolumeKey), 90);
+    EXPECT_EQ(world.settings().GetInt(platform::kMusicVolumeKey), 80);
+    EXPECT_EQ(sound.value->text, "90");
+    EXPECT_FLOAT_EQ(sound.bar->normalizedValue(), 0.9f);
+    for (int i = 0; i < 12; ++i) Click(music.minus.Get());
+    EXPECT_EQ(world.settings().GetInt(platform::kMusicVolumeKey), 0) << "never below silence";
+    EXPECT_EQ(music.value->text, "0");
 }
 
 TEST_F(MenuTest, StartOverAsksFirstThenReloadsTheSceneThawed) {

@@ -118,11 +118,20 @@ bool Window::PumpEvents(World& world) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: break;  // the size is read below, after every event
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (minimizedPause_) {
+                            minimizedPause_ = false;
+                            world.Pause(false);
+                        }
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: world.Focus(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: world.Focus(true); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (world.backPressed.filled()) {
-                            if (!world.frozen()) world.Pause(true);  // the scene's pause menu opens
+                            // The scene's pause menu waits for the player's return.
+                            if (!world.frozen()) world.backPressed();
+                            if (!minimizedPause_) world.Pause(true);
+                            minimizedPause_ = true;
                         } else if (!paused_) {
                             paused_ = true;
                             world.Pause(true);

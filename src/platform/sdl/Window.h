@@ -62,6 +62,7 @@ private:
     int width_ = 0, height_ = 0;
     bool paused_ = false;
     int eventsLastPump_ = 0;
+    bool minimizedPause_ = false;  // minimised over a pause menu: the application is paused until restored
     bool showFrameCounter_ = false;
     bool sdlStarted_ = false;
 };

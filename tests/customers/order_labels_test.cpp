@@ -1,0 +1,81 @@
+// Order labels of neighbouring customers: lifted apart, each straight over its own customer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "customers/OrderLabels.h"
+
+namespace {
+
+bool Overlap(const LabelBox& a, float liftA, const LabelBox& b, float liftB) {
+    const bool acrossX = std::abs(a.x - b.x) * 2 < a.width + b.width;
+    const float a0 = a.y + liftA, b0 = b.y + liftB;
+    return acrossX && a0 < b0 + b.height && b0 < a0 + a.height;
+}
+
+}  // namespace
+
+TEST(OrderLabels, NeighboursAreLiftedApartAndOthersStayPut) {
+    constexpr float h = 20, gap = 4;
+    struct Case {
+        std::string name;
+        std::vector<LabelBox> boxes;
+        std::vector<float> lift;
+    };
+    const Case cases[] = {
+        {"far apart", {{100, 500, 120, h}, {400, 500, 120, h}}, {0, 0}},
+        {"one above the other already", {{100, 500, 120, h}, {110, 540, 120, h}}, {0, 0}},
+        {"two neighbours: the second rises over the first", {{100, 500, 120, h}, {190, 500, 120, h}}, {0, h + gap}},
+        {"three in a row: the middle one rises, the outer two never met", {{100, 500, 120, h}, {190, 500, 120, h}, {280, 500, 120, h}},
+         {0, h + gap, 0}},
+        {"a lower label is placed first and the higher one rises over it", {{100, 510, 120, h}, {150, 500, 120, h}},
+         {h + gap - 10, 0}},
+        {"three on one spot stack up", {{200, 500, 80, h}, {200, 500, 80, h}, {200, 500, 80, h}}, {0, h + gap, 2 * (h + gap)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> lift = SeparateLabels(c.boxes, gap);
+        ASSERT_EQ(lift.size(), c.lift.size());
+        for (size_t i = 0; i < lift.size(); ++i) EXPECT_FLOAT_EQ(lift[i], c.lift[i]) << "label " << i;
+        for (size_t i = 0; i < lift.size(); ++i)
+            for (size_t j = i + 1; j < lift.size(); ++j)
+                EXPECT_FALSE(Overlap(c.boxes[i], lift[i], c.boxes[j], lift[j])) << i << " and " << j;
+    }
+}
+
+#include "customers_fixture.h"
+#include "platform/Camera.h"
+
+TEST_F(CustomersTest, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirOwnCustomers) {
+    AddRecipe(1, "Blueberry Smoothie Deluxe", {IngredientType::Milk});
+    gameplay->clientsPerDay = 2;
+    // Two open lines half a unit apart: the long names would cover each other.
+    CustomersSetup setup = Setup({Line(0, true, 6, 2, 0), Line(1, true, 6, 2, 0.5f)});
+    setup.minSpawnIntervalWaitTime = setup.maxSpawnIntervalWaitTime = 1;
+    Build(setup);
+    platform::GameObject* eye = world.CreateObject("Camera");
+    auto* camera = eye->AddComponent<platform::Camera>();
+    camera->isMainCamera = true;
+    eye->transform().SetPosition({0.25f, 3, -6});
+    manager->gameObject().AddComponent<OrderLabelLayout>();
+    manager->OnStart();
+    Seconds(8);
+    std::vector<platform::Text*> labels;
+    std::vector<CustomerController*> owners;
+    for (const auto& c : manager->customerPool)
+        if (c && c->recipeName && c->recipeName->gameObject().activeInHierarchy()) {
+            labels.push_back(c->recipeName.Get());
+            owners.push_back(c.Get());
+        }
+    ASSERT_EQ(labels.size(), 2u);
+    const auto screen = [&](const platform::Vector3& p) { return camera->WorldToScreenPoint(p); };
+    const platform::Vector3 a = screen(labels[0]->transform().position()), b = screen(labels[1]->transform().position());
+    const float height = screen(labels[0]->transform().position() + platform::Vector3(0, 0.28f, 0)).y - a.y;
+    const float width = height * OrderLabelLayout::kCharWidth * static_cast<float>(labels[0]->text.size());
+    ASSERT_LT(std::abs(a.x - b.x), width) << "the fixture's labels would overlap side by side";
+    EXPECT_GE(std::abs(a.y - b.y), height) << "one was lifted over the other";
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(screen(labels[i]->transform().position()).x, screen(owners[i]->transform().TransformPoint(owners[i]->recipeNameOffset)).x, 1)
+            << "each stays straight over its customer";
+}
