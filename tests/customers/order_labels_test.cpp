@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "customers/OrderLabels.h"
+#include "customers_fixture.h"
+#include "platform/Camera.h"
 
 namespace {
 
@@ -44,10 +46,10 @@ TEST(OrderLabels, NeighboursAreLiftedApartAndOthersStayPut) {
     }
 }
 
-#include "customers_fixture.h"
-#include "platform/Camera.h"
+using namespace customers_test;
 
 TEST_F(CustomersTest, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirOwnCustomers) {
+    AddRecipe(0, "Never ordered", {IngredientType::Milk});
     AddRecipe(1, "Blueberry Smoothie Deluxe", {IngredientType::Milk});
     gameplay->clientsPerDay = 2;
     // Two open lines half a unit apart: the long names would cover each other.
