@@ -108,7 +108,9 @@ int RunHeadless(const Options& options) {
     bot::RunInputs inputs;
     {
         std::string inputError;
-        if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
+        if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir(),
+                     options.botMistakes},
+                    inputError)) {
             std::cerr << "brewline: " << inputError << "\n";
             return inputs.replayDamaged() ? 2 : 1;
         }
@@ -187,6 +189,13 @@ int RunHeadless(const Options& options) {
             nlohmann::json report = stats.ToJson(world, wall, inputs.seed());
             report["days"] = inputs.ledger().ToJson();
             report["pools"] = pools.ToJson();
+            if (const bot::Bot* player = inputs.player()) {
+                const bot::BotStats& b = player->stats();
+                report["bot"] = {{"mistakes", b.mistakes},
+                                 {"binnedCups", b.binnedCups},
+                                 {"refusedDrops", b.refusedDrops},
+                                 {"wrongServes", b.wrongServes}};
+            }
             // The money shown is the game's; whether the disk got it is said beside it.
             report["saveFailed"] = DataManager::SaveFailed();
             if (DataManager::SaveFailed()) report["saveFailure"] = DataManager::FirstSaveFailure();

@@ -41,6 +41,7 @@ std::string HelpText() {
            "  --days N               stop after N finished days (headless, or in the window)\n"
            "  --bot                  the built-in player plays, through the pointer like a person\n"
            "  --no-guide             no first-day guide in this run (what it taught stays stored)\n"
+           "  --bot-mistakes P       with --bot: a share P (0 to 1) of its orders gets a player's mistake, then a remake\n"
            "  --seed N               seed of the random source (a headless run repeats exactly for a seed)\n"
            "  --data-dir DIR         folder of the settings, save file and analytics queue (also BREWLINE_DATA_DIR)\n"
            "  --report FILE          at the end, write a JSON summary of the run to FILE\n"
@@ -60,6 +61,7 @@ std::string HelpText() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool botMistakesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -79,6 +81,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.bot = true;
         } else if (flag == "--no-guide") {
             o.noGuide = true;
+        } else if (flag == "--bot-mistakes") {
+            if (!value(v)) return r;
+            double p = -1;
+            if (!ParseDouble(v, p) || p < 0 || p > 1) {
+                r.error = "--bot-mistakes expects a share from 0 to 1, got \"" + v + "\"";
+                return r;
+            }
+            o.botMistakes = static_cast<float>(p);
+            botMistakesGiven = true;
         } else if (flag == "--seconds") {
             if (!value(v)) return r;
             double s = 0;
@@ -175,6 +186,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.record.empty() && !o.replay.empty()) {
         r.error = "--record and --replay cannot be used together";
+        return r;
+    }
+    if (botMistakesGiven && !o.bot) {
+        r.error = "--bot-mistakes only goes with --bot";
         return r;
     }
     if (o.bot && !o.replay.empty()) {

@@ -24,6 +24,7 @@ struct Options {
     // Flags of features that later builds fill in.
     bool bot = false;
     bool noGuide = false;  // the first-day guide stays off for this run
+    float botMistakes = 0;          // with --bot: the share of orders the bot gets wrong, 0 to 1
     std::string screenshot;
     std::optional<int> frames;
     std::string size;

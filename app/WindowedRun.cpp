@@ -57,7 +57,9 @@ int RunWindowedGame(const Options& options) {
     // The bot or a replay may drive the pointer beside the window's own; a recorder writes it down.
     bot::RunInputs inputs;
     std::string inputError;
-    if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir()}, inputError)) {
+    if (!inputs.Open({options.bot, options.record, options.replay, options.seed, DefaultScenesDir(),
+                     options.botMistakes},
+                    inputError)) {
         std::cerr << "brewline: " << inputError << "\n";
         return inputs.replayDamaged() ? 2 : 1;
     }

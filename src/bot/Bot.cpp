@@ -7,6 +7,7 @@
 
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "cups/CupHolder.h"
@@ -32,6 +33,7 @@ namespace bot {
 namespace {
 
 constexpr uint64_t kSeedMix = 0xb07b07b07b07b07bull;  // keeps the bot's sequence apart from the game's
+constexpr uint64_t kSlipMix = 0x5119511951195119ull;  // and its mistakes' apart from both
 constexpr float kGlidePixelsPerFrame = 45;    // a quick but visible finger
 constexpr float kArrivedDistance = 0.05f;     // world units: a dragged cup is over its holder
 constexpr int kCupHoldFrames = 150;           // a cup that never arrives is let go after this long
@@ -79,7 +81,8 @@ bool Fits(const CupController& cup, const std::deque<IngredientType>& plan) {
 
 }  // namespace
 
-Bot::Bot(platform::World& world, uint64_t seed) : world_(world), random_(seed ^ kSeedMix) {}
+Bot::Bot(platform::World& world, uint64_t seed, float mistakes)
+    : world_(world), random_(seed ^ kSeedMix), slips_(seed ^ kSlipMix), mistakes_(std::clamp(mistakes, 0.f, 1.f)) {}
 
 // ---------------------------------------------------------------- gestures
 
@@ -247,7 +250,10 @@ bool Bot::PlayDay() {
         const CustomerController* c = j.customer.Get();
         return !c || c->hasBeenServed || c->currentState != CustomerState::WaitingForOrder || j.line < 0;
     });
+    WatchVerdicts();
     if (BuyLine()) return true;
+    for (Job& j : jobs_)
+        if (BinCup(j)) return true;
     for (Job& j : jobs_)
         if (HandOver(j)) return true;
     for (Job& j : jobs_)
@@ -295,7 +301,9 @@ bool Bot::BuyLine() {
 
 bool Bot::HandOver(Job& job) {
     CupController* cup = job.cup.Get();
-    if (!cup || !job.plan.empty() || cup->isBeingFilled || cup->GetCupIngredients().empty()) return false;
+    // A player in a hurry serves what is in the cup so far.
+    const bool early = job.slip == Slip::ServeEarly && cup && !cup->GetCupIngredients().empty();
+    if (!cup || (!job.plan.empty() && !early) || cup->isBeingFilled || cup->GetCupIngredients().empty()) return false;
     if (!OnHolderOfType(*cup, CupHolderType::WorkingHolder)) return false;
     const auto& routes = CustomerManager::instance()->customerRoutes;
     if (job.line >= static_cast<int>(routes.size())) return false;
@@ -305,10 +313,13 @@ bool Bot::HandOver(Job& job) {
 
     const platform::Ref<CupController> cupRef(*cup);
     const platform::Ref<CupHolder> holderRef(*serving);
+    if (early) job.slip = Slip::None;
     return MoveCup(*cup, *serving,
-         [this, cupRef, holderRef, line = job.line, recipeRef = job.recipe, complete = job.complete] {
+         [this, cupRef, holderRef, line = job.line, recipeRef = job.recipe, complete = job.complete && job.plan.empty(),
+          customerRef = job.customer] {
              const CupController* c = cupRef.Get();
              if (!c || c->currCupHolder.Get() != holderRef.Get()) return;  // glided back: tried again later
+             awaitingVerdict_.push_back(customerRef);
              ServeNote note;
              const GameplayManager* gameplay = GameplayManager::instance();
              note.day = gameplay ? gameplay->currentDay : 0;
@@ -324,7 +335,10 @@ bool Bot::HandOver(Job& job) {
 
 bool Bot::AddNext(Job& job) {
     CupController* cup = job.cup.Get();
-    if (!cup || cup->isBeingFilled || !OnHolderOfType(*cup, CupHolderType::WorkingHolder)) return false;
+    if (!cup || cup->isBeingFilled || !OnHolderOfType(*cup, CupHolderType::WorkingHolder) || job.toBin) return false;
+    if (job.slip == Slip::WrongIngredient && AddWrongIngredient(job)) return true;
+    const Recipe* ordered = job.recipe.Get();
+    const bool wrongSize = job.slip == Slip::WrongSize && ordered && cup->cupType != ordered->cupType;
     if (job.plan.empty()) {
         if (!cup->GetCupIngredients().empty()) return false;
         // Nothing of the order could go in: a cup with something in it still makes the customer's day
@@ -338,13 +352,18 @@ bool Bot::AddNext(Job& job) {
     }
     const IngredientType next = job.plan.front();
     std::deque<IngredientType> one{next};
-    if (ShownStock(next) == 0 && Fits(*cup, one)) {
+    if (wrongSize) {
+        // One drop into the wrong cup, whatever it takes: then the player sees the size and bins it.
+        job.slip = Slip::None;
+        job.toBin = true;
+        if (ShownStock(next) == 0) return false;
+    } else if (ShownStock(next) == 0 && Fits(*cup, one)) {
         // A machine's product: wait while one is on its way, otherwise go and make one.
         auto making = makingUntil_.find(next);
         if (making != makingUntil_.end() && world_.time() < making->second) return false;
         if (MakeProduct(next)) return true;
     }
-    if (ShownStock(next) == 0 || !Fits(*cup, one)) {
+    if (!wrongSize && (ShownStock(next) == 0 || !Fits(*cup, one))) {
         job.plan.pop_front();  // out of stock or no room: the drink goes without it
         job.complete = false;
         return false;
@@ -366,8 +385,10 @@ bool Bot::AddNext(Job& job) {
          },
          {}, 2,
          [this, cupRef, before, next] {
+             const CupController* dropped = cupRef.Get();
+             if (dropped && dropped->GetCupIngredients().size() <= before) ++stats_.refusedDrops;
              for (Job& j : jobs_) {
-                 if (j.cup != cupRef || j.plan.empty() || j.plan.front() != next) continue;
+                 if (j.cup != cupRef || j.plan.empty() || j.plan.front() != next || j.toBin) continue;
                  const CupController* c = cupRef.Get();
                  if (c && c->GetCupIngredients().size() > before) {
                      j.plan.pop_front();
@@ -395,9 +416,15 @@ bool Bot::PrepareCup(Job& job) {
         CupController* best = nullptr;
         CupController* misfitOnWorking = nullptr;
         int bestScore = -1;
+        const bool wantWrong = job.slip == Slip::WrongSize && job.recipe;
         for (CupController* c : world_.FindObjectsOfType<CupController>()) {
             if (!IsCupFree(*c)) continue;
             const bool onWorking = OnHolderOfType(*c, CupHolderType::WorkingHolder);
+            if (wantWrong && c->cupType != job.recipe.Get()->cupType && (onWorking || workingFree)) {
+                best = c;  // the first other size within reach
+                bestScore = 3;
+                break;
+            }
             if (!Fits(*c, job.plan)) {
                 if (onWorking) misfitOnWorking = c;
                 continue;
@@ -420,6 +447,12 @@ bool Bot::PrepareCup(Job& job) {
             if (shown && IsCupFree(*shown) && (saving || workingFree))
                 return MoveCup(*shown, saving ? *saving : *FreeHolder(CupHolderType::WorkingHolder));
             if (!misfitOnWorking) return false;
+            if (world_.FindObjectOfType<CupBin>()) {
+                // It can never become this order: into the bin, so that another cup can come.
+                job.cup = *misfitOnWorking;
+                job.toBin = true;
+                return false;
+            }
             best = misfitOnWorking;
         }
         job.cup = *best;
@@ -431,25 +464,124 @@ bool Bot::PrepareCup(Job& job) {
 }
 
 bool Bot::MoveCup(CupController& cup, CupHolder& holder, std::function<void()> done) {
-    const platform::Ref<CupController> cupRef(&cup);
     const platform::Ref<CupHolder> holderRef(&holder);
+    return MoveCupTo(
+        cup,
+        [holderRef]() -> std::optional<Vector3> {
+            const CupHolder* h = holderRef.Get();
+            if (!h) return std::nullopt;
+            return h->transform().position();
+        },
+        std::move(done));
+}
+
+bool Bot::MoveCupTo(CupController& cup, std::function<std::optional<Vector3>()> where, std::function<void()> done) {
+    const platform::Ref<CupController> cupRef(&cup);
     Drag([cupRef]() -> std::optional<Vector2> {
              const CupController* c = cupRef.Get();
              if (!c) return std::nullopt;
              return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
          },
-         [holderRef]() -> std::optional<Vector2> {
-             const CupHolder* h = holderRef.Get();
-             if (!h) return std::nullopt;
-             return ScreenOf(h->transform().position());
+         [where]() -> std::optional<Vector2> {
+             const std::optional<Vector3> w = where();
+             if (!w) return std::nullopt;
+             return ScreenOf(*w);
          },
-         [cupRef, holderRef] {
+         [cupRef, where] {
              const CupController* c = cupRef.Get();
-             const CupHolder* h = holderRef.Get();
-             return c && h && NearXZ(c->transform().position(), h->transform().position());
+             const std::optional<Vector3> w = where();
+             return c && w && NearXZ(c->transform().position(), *w);
          },
          kCupHoldFrames, std::move(done));
     return true;
+}
+
+void Bot::RestartOrder(Job& job) const {
+    job.cup.Reset();
+    job.plan.clear();
+    if (const Recipe* recipe = job.recipe.Get())
+        for (IngredientType t : PlanFor(*recipe)) job.plan.push_back(t);
+    job.misses = 0;
+    job.complete = true;
+    job.toBin = false;
+}
+
+bool Bot::BinCup(Job& job) {
+    if (!job.toBin) return false;
+    CupController* cup = job.cup.Get();
+    CupBin* bin = world_.FindObjectOfType<CupBin>();
+    if (!cup || !bin || !cup->gameObject().activeInHierarchy() || cup->isServed) {
+        // Nothing to throw away (or nowhere to): the order goes on as well as it can.
+        if (!cup || !cup->gameObject().activeInHierarchy() || cup->isServed) RestartOrder(job);
+        job.toBin = false;
+        return false;
+    }
+    if (cup->isBeingFilled) return false;  // a pouring cup cannot be picked up: wait for it
+    const platform::Ref<CupController> cupRef(*cup);
+    const platform::Ref<CupBin> binRef(*bin);
+    return MoveCupTo(
+        *cup,
+        [binRef]() -> std::optional<Vector3> {
+            const CupBin* b = binRef.Get();
+            if (!b) return std::nullopt;
+            return b->transform().position();
+        },
+        [this, cupRef] {
+            const CupController* c = cupRef.Get();
+            if (c && c->gameObject().activeInHierarchy()) return;  // glided back: tried again later
+            ++stats_.binnedCups;
+            for (Job& j : jobs_)
+                if (j.cup == cupRef) RestartOrder(j);
+        });
+}
+
+bool Bot::AddWrongIngredient(Job& job) {
+    CupController* cup = job.cup.Get();
+    const Recipe* recipe = job.recipe.Get();
+    job.slip = Slip::None;  // tried once, whatever comes of it
+    if (!cup || !recipe) return false;
+    const auto& needed = recipe->requiredIngredientTypes;
+    IngredientUIHandler* button = nullptr;
+    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>()) {
+        if (std::find(needed.begin(), needed.end(), h->ingredientType) != needed.end()) continue;
+        if (ShownStock(h->ingredientType) == 0) continue;
+        button = h;
+        if (slips_.Range(0, 2) == 0) break;  // any of them: the first or a later one
+    }
+    const platform::RectTransform* rt = button ? button->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+    if (!rt) return false;
+    const platform::Rect r = rt->screenRect();
+    const Vector2 from = Jitter(r.center(), std::min(r.width, r.height) * 0.2f);
+    const platform::Ref<CupController> cupRef(*cup);
+    const size_t before = cup->GetCupIngredients().size();
+    Drag([from] { return std::optional<Vector2>(from); },
+         [cupRef]() -> std::optional<Vector2> {
+             const CupController* c = cupRef.Get();
+             if (!c) return std::nullopt;
+             return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
+         },
+         {}, 2,
+         [this, cupRef, before] {
+             const CupController* c = cupRef.Get();
+             if (!c) return;
+             if (c->GetCupIngredients().size() <= before) {
+                 ++stats_.refusedDrops;  // refused: no harm done
+                 return;
+             }
+             for (Job& j : jobs_)
+                 if (j.cup == cupRef) j.toBin = true;  // the drink is spoilt
+         });
+    return true;
+}
+
+void Bot::WatchVerdicts() {
+    std::erase_if(awaitingVerdict_, [this](const platform::Ref<CustomerController>& ref) {
+        const CustomerController* c = ref.Get();
+        if (!c || !c->gameObject().activeInHierarchy()) return true;
+        if (c->currentState != CustomerState::MovingToLastPosition) return false;  // not judged yet
+        if (c->servedVerdict.percentage < 1.0f) ++stats_.wrongServes;
+        return true;
+    });
 }
 
 std::vector<IngredientType> Bot::PlanFor(const Recipe& recipe) const {
@@ -500,6 +632,11 @@ void Bot::TakeNewOrders() {
     job.customer = *customer;
     job.recipe = *recipe;
     for (IngredientType t : PlanFor(*recipe)) job.plan.push_back(t);
+    if (mistakes_ > 0 && slips_.Value() < mistakes_) {
+        static constexpr Slip kSlips[] = {Slip::WrongSize, Slip::WrongIngredient, Slip::ServeEarly};
+        job.slip = kSlips[slips_.Range(0, 3)];
+        ++stats_.mistakes;
+    }
     jobs_.push_back(std::move(job));
 }
 

@@ -3,7 +3,9 @@
 // stock texts, which holders hold which cups, the purchase signs' prices) and, one gesture at a time,
 // presses, drags and releases at screen points the main camera computes. Its own random source
 // (seeded from the run's seed) picks among equal choices, so a run repeats exactly for a seed and the
-// game's own random sequence is left alone.
+// game's own random sequence is left alone. Asked to, it makes a player's mistakes (a wrong cup size, a
+// wrong ingredient, a cup served before it is finished) and recovers from them as a player would:
+// the cup goes to the bin and the order is made again. Its mistakes draw from a stream of their own.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -34,10 +36,19 @@ struct ServeNote {
     bool complete = false;    // every ingredient the order needs went in
 };
 
+/// What the bot's slips cost, for the run report.
+struct BotStats {
+    int mistakes = 0;      // orders it set out to get wrong
+    int binnedCups = 0;    // cups it threw away
+    int refusedDrops = 0;  // ingredients a cup refused
+    int wrongServes = 0;   // cups a customer judged less than perfect
+};
+
 class Bot {
 public:
-    /// The bot's random source is seeded from `seed` mixed with a constant of its own.
-    Bot(platform::World& world, uint64_t seed);
+    /// The bot's random source is seeded from `seed` mixed with a constant of its own; with
+    /// `mistakes` (0 to 1) that share of the orders gets one mistake, drawn from a second stream.
+    Bot(platform::World& world, uint64_t seed, float mistakes = 0);
 
     /// Call once before each World::Step: queues this frame's pointer events, if any.
     void Tick();
@@ -46,6 +57,7 @@ public:
     const std::vector<ServeNote>& serves() const { return serves_; }
     /// Queue lines the bot bought.
     int linesBought() const { return linesBought_; }
+    const BotStats& stats() const { return stats_; }
 
 private:
     // ---- gestures: a queue of pointer steps, one step (at most one event) per frame ----
@@ -70,6 +82,8 @@ private:
     bool IsCupFree(const CupController& cup) const;
 
     // ---- play ----
+    /// The mistake an order gets: drawn when the order is taken, made once.
+    enum class Slip { None, WrongSize, WrongIngredient, ServeEarly };
     struct Job {
         int line = -1;
         platform::Ref<CustomerController> customer;
@@ -78,14 +92,26 @@ private:
         std::deque<IngredientType> plan;  // still to add, in order
         int misses = 0;                   // drops of the current plan entry that did not land
         bool complete = true;             // nothing of the order was left out
+        Slip slip = Slip::None;
+        bool toBin = false;               // the cup cannot become the order: bin it and start over
     };
     bool PlayDay();
     bool BuyLine();
     bool HandOver(Job& job);
     bool AddNext(Job& job);
     bool PrepareCup(Job& job);
+    /// The job's cup to the bin; the order starts over with a new cup.
+    bool BinCup(Job& job);
+    /// A wrong ingredient onto the job's cup (one the order does not need, with stock).
+    bool AddWrongIngredient(Job& job);
+    /// Counts the judged serves that were less than perfect.
+    void WatchVerdicts();
+    void RestartOrder(Job& job) const;
     /// A drag of the cup onto that holder; `done` runs when the gesture ends.
     bool MoveCup(CupController& cup, CupHolder& holder, std::function<void()> done = {});
+    /// A drag of the cup to a world point that `where` gives while the gesture lasts.
+    bool MoveCupTo(CupController& cup, std::function<std::optional<platform::Vector3>()> where,
+                   std::function<void()> done);
     void TakeNewOrders();
     std::vector<IngredientType> PlanFor(const Recipe& recipe) const;
     /// Starts making one unit of a machine's product (view, raw ingredient onto the machine, its
@@ -96,6 +122,10 @@ private:
 
     platform::World& world_;
     platform::Random random_;
+    platform::Random slips_;  // the mistakes' own stream: with none asked for it is never drawn
+    float mistakes_ = 0;
+    BotStats stats_;
+    std::vector<platform::Ref<CustomerController>> awaitingVerdict_;
     std::deque<Step> steps_;
     platform::Vector2 pointer_{0};
     bool pressed_ = false;

@@ -18,6 +18,7 @@ bool RunInputs::Open(const RunInputOptions& options, std::string& error) {
         seed_ = replayer_->seed();
     }
     if (options.bot) pendingBotSeed_ = seed_;
+    botMistakes_ = options.botMistakes;
     if (!options.recordFile.empty()) {
         recorder_ = std::make_unique<InputRecorder>(seed_, fingerprint);
         if (!recorder_->Open(options.recordFile, error)) return false;
@@ -27,7 +28,7 @@ bool RunInputs::Open(const RunInputOptions& options, std::string& error) {
 
 void RunInputs::BeforeFrame(platform::World& world) {
     if (pendingBotSeed_) {
-        bot_ = std::make_unique<Bot>(world, *pendingBotSeed_);
+        bot_ = std::make_unique<Bot>(world, *pendingBotSeed_, botMistakes_);
         pendingBotSeed_.reset();
     }
     // The bot waits while the pause menu is open, as a player would; a replay feeds the taps that

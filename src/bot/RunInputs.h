@@ -20,6 +20,7 @@ struct RunInputOptions {
     std::string replayFile;  // empty: no replay
     uint64_t seed = 1;
     std::string scenesDir;   // the scene files of the run (their fingerprint goes into a recording)
+    float botMistakes = 0;   // the bot's share of orders with a mistake (0 to 1)
 };
 
 class RunInputs {
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<InputRecorder> recorder_;
     std::unique_ptr<InputReplayer> replayer_;
     std::optional<uint64_t> pendingBotSeed_;
+    float botMistakes_ = 0;
     DayLedger ledger_;
 };
 

@@ -3,12 +3,14 @@
 
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
+#include "ui/FloatingNotes.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace {
 constexpr float kLidOpenSeconds = 0.45f;
-constexpr float kLidOpenDegrees = -55;
+constexpr float kLidOpenDegrees = -80;
+constexpr platform::Color kBinnedColor{0.85f, 0.85f, 0.82f, 1};
 }  // namespace
 
 bool CupBin::TryToBinCup(CupController& cup) {
@@ -23,6 +25,8 @@ bool CupBin::TryToBinCup(CupController& cup) {
         p->Play();
     }
     lidOpen_ = kLidOpenSeconds;
+    if (FloatingNotes* notes = FloatingNotes::Existing())
+        notes->Show("binned", transform().position() + platform::Vector3(0, 0.6f, 0), kBinnedColor, 1.0f);
     if (platform::GameObject* l = lid.Get()) l->transform().SetLocalEulerAngles({kLidOpenDegrees, 0, 0});
     return true;
 }

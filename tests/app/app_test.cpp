@@ -106,7 +106,7 @@ TEST(Brewline, HelpListsEveryFlag) {
     TempDir scratch;
     Outcome help = Brewline("--help", scratch);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--seed N", "--data-dir DIR",
+    for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--bot-mistakes P", "--seed N", "--data-dir DIR",
                              "--report FILE", "--screenshot FILE", "--frames N", "--size WxH", "--dump-save FILE",
                              "--record FILE", "--replay FILE", "--mute", "--audio-out FILE", "--insets T,R,B,L",
                              "--help"})
@@ -127,7 +127,10 @@ TEST(Brewline, BadFlagsExitWithTwoAndSayWhy) {
                    Case{"--headless --audio-out", "needs a value"},
                    Case{"--headless --insets 10,0,10", "--insets expected four"},
                    Case{"--headless --insets 1,2,-3,4", "--insets expected four"},
-                   Case{"--screenshot a.png --size 400x300 --insets 200,0,100,0", "--insets leave nothing of a 400x300"}}) {
+                   Case{"--screenshot a.png --size 400x300 --insets 200,0,100,0", "--insets leave nothing of a 400x300"},
+                   Case{"--headless --bot --bot-mistakes 1.5", "--bot-mistakes expects a share from 0 to 1"},
+                   Case{"--headless --bot --bot-mistakes lots", "--bot-mistakes expects"},
+                   Case{"--headless --bot-mistakes 0.3", "--bot-mistakes only goes with --bot"}}) {
         Outcome o = Brewline(c.args, scratch);
         EXPECT_EQ(o.exitCode, 2) << c.args;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;

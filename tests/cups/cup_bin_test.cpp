@@ -22,6 +22,7 @@ CupDesign LargeCupDesign() {
 
 TEST(CupBin, ACupDroppedOnItGoesBackToTheSupplyEmptyWithNothingPaidOrGivenBack) {
     CupScene scene;
+    auto* notes = scene.world.CreateObject("FloatingNotes")->AddComponent<FloatingNotes>();
     int offers = 0;
     scene.manager->serveClient.Fill([&](int32_t, CupController&) { return ++offers, true; });
     CupController* cup = scene.CupOnWorkingHolder();
@@ -45,6 +46,7 @@ TEST(CupBin, ACupDroppedOnItGoesBackToTheSupplyEmptyWithNothingPaidOrGivenBack) 
     EXPECT_EQ(scene.espresso.amount, espressoLeft);
     ASSERT_TRUE(scene.bin->puff);
     EXPECT_TRUE(scene.bin->puff->isPlaying()) << "the bin shows it took something";
+    EXPECT_EQ(notes->Showing(), std::vector<std::string>{"binned"});
     EXPECT_FALSE(cup->_grabController->isDraggingCup);
     EXPECT_FALSE(cup->_grabController->currentlyHeldCup);
 

@@ -77,7 +77,28 @@ TEST(ThreeDays, EveryCustomerIsServedTheAccountAddsUpAndTheSameSeedGivesTheSameR
     ASSERT_EQ(b.code, 0) << ReadText(b.dir.File("run.log"));
     ExpectTheAccountAddsUp(a);
     EXPECT_EQ(Report(a.dir.File("report.json")).dump(2), Report(b.dir.File("report.json")).dump(2));
+    // Without mistakes asked for, the bot makes none and serves well.
+    const json r = Report(a.dir.File("report.json"));
+    EXPECT_EQ(r["bot"]["mistakes"], 0);
+    EXPECT_EQ(r["bot"]["refusedDrops"], 0);
+    EXPECT_GE(3 * r["perfectServes"].get<int>(), 2 * r["customersServed"].get<int>());
     EXPECT_EQ(ReadText(a.dir.path() + "/loc_gd_v2.dat"), ReadText(b.dir.path() + "/loc_gd_v2.dat"));
+}
+
+TEST(ThreeDays, ABotThatMakesMistakesRecoversAndStillServesEveryCustomer) {
+    BinaryRun a;
+    // A stuck counter would never finish the days: the time limit ends such a run, short of three.
+    a.code = Brewline("--headless --bot --bot-mistakes 0.3 --days 3 --seconds 2400 --seed 1 --data-dir '" +
+                          a.dir.path() + "' --report '" + a.dir.File("report.json") + "'",
+                      a.dir.File("run.log"));
+    ASSERT_EQ(a.code, 0) << ReadText(a.dir.File("run.log"));
+    ExpectTheAccountAddsUp(a);
+    const json bot = Report(a.dir.File("report.json"))["bot"];
+    ASSERT_TRUE(bot.is_object());
+    EXPECT_GE(bot["mistakes"].get<int>(), 4) << "about three orders in ten of 33";
+    EXPECT_GT(bot["binnedCups"].get<int>(), 0) << "spoilt cups went to the bin";
+    EXPECT_GT(bot["refusedDrops"].get<int>(), 0);
+    EXPECT_GT(bot["wrongServes"].get<int>(), 0) << "a cup served early is judged less than perfect";
 }
 
 void ExpectTheAccountAddsUp(const BinaryRun& a) {

@@ -8,6 +8,7 @@
 
 #include "bot/Bot.h"
 #include "flow/GameManager.h"
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
 #include "economy/MoneyDeckController.h"
@@ -261,4 +262,26 @@ TEST_F(PlayedDay, APressOnAPouringCupSaysStillPouring) {
             return true;
         });
     EXPECT_TRUE(seen) << "no pouring cup was pressed";
+}
+
+TEST_F(PlayedDay, ACupThrownInTheBinPuffs) {
+    bot_ = std::make_unique<bot::Bot>(*world_, 3, 1.0f);  // every order gets a mistake
+    const bool seen = PlayUntil(
+        "bin_in_use.png",
+        [&](World& w) {
+            const CupBin* bin = w.FindObjectOfType<CupBin>();
+            return bin && bin->binnedCups > 0 && bin->puff && !bin->puff->particles().empty();
+        },
+        [&](World& w, const Frame& f) {
+            const CupBin* bin = w.FindObjectOfType<CupBin>();
+            const Vector2 at = ToScreen(bin->transform().position() + Vector3(0, 0.3f, 0));
+            EXPECT_GT(f.Variety(Rect{at.x - 30, at.y - 30, 60, 60}), 3) << "the bin and its puff are drawn";
+            const FloatingNotes::Note* note = w.FindObjectOfType<FloatingNotes>()->Find("binned");
+            EXPECT_NE(note, nullptr) << "the bin says what it did";
+            if (note) {
+                EXPECT_GT(f.Variety(NoteRect(*note, "binned")), 3);
+            }
+            return true;
+        });
+    EXPECT_TRUE(seen) << "the player never threw a cup away";
 }
