@@ -238,7 +238,11 @@ void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded) {
                        fresh.File("replay.log")),
               0)
         << ReadText(fresh.File("replay.log"));
-    EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), Report(recorded.dir.File("day.json")).dump(2));
+    // The bot's own account of its play is all a replay without it leaves out.
+    json played = Report(recorded.dir.File("day.json"));
+    EXPECT_TRUE(played.contains("bot"));
+    played.erase("bot");
+    EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), played.dump(2));
 }
 
 void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded) {
