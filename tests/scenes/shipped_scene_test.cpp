@@ -1,7 +1,11 @@
 // The shelf and the effects of the shipped play scene.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "cups/CupBin.h"
 #include "cups/CupController.h"
+#include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
 #include "effects/EffectsManager.h"
 #include "ingredients/IngredientManager.h"
@@ -74,4 +78,36 @@ TEST(ShippedPlayScene, AFullCupRefusesTheSolidsAndPowders) {
         working->RemoveCup();
     }
     EXPECT_GT(checked, 0) << "no cup of the shipped scene takes a solid or a powder";
+}
+
+// What tells the shipped cups apart and where a cup goes to be thrown away.
+TEST(ShippedPlayScene, TheSizesDifferInShapeAndTheBinIsWithinADraggedCupsReach) {
+    platform::World world;
+    world.BeginBuild();
+    const SceneBuildResult r = BuildPlayScene(world, DefaultScenesDir());
+    world.EndBuild();
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front().Message();
+    testing_support::StepFrames(world, 2);
+
+    std::map<CupType, std::pair<bool, bool>> parts;  // handle, sleeve
+    for (CupController* cup : world.FindObjectsOfType<CupController>(true))
+        parts[cup->cupType] = {cup->transform().Find("Handle") != nullptr, cup->transform().Find("Sleeve") != nullptr};
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[CupType::SmallCup], std::make_pair(true, false)) << "the small cup is a mug";
+    EXPECT_EQ(parts[CupType::MediumCup], std::make_pair(false, false));
+    EXPECT_EQ(parts[CupType::LargeCup], std::make_pair(false, true)) << "the large cup wears a sleeve";
+
+    const CupBin* bin = world.FindObjectOfType<CupBin>();
+    ASSERT_NE(bin, nullptr);
+    const platform::Vector3 at = bin->transform().position();
+    const CupGrabController* grab = world.FindObjectOfType<CupGrabController>(true);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_GE(at.x, grab->cupBoundaries.xMin);
+    EXPECT_LE(at.x, grab->cupBoundaries.xMax);
+    EXPECT_GE(at.z, grab->cupBoundaries.zMin);
+    EXPECT_LE(at.z, grab->cupBoundaries.zMax);
+    for (const CupHolder* h : world.FindObjectsOfType<CupHolder>(true)) {
+        const platform::Vector3 d = h->transform().position() - at;
+        EXPECT_GT(d.x * d.x + d.z * d.z, 0.5f * 0.5f) << h->gameObject().name << " stands too close to the bin";
+    }
 }
