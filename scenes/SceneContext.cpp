@@ -192,3 +192,11 @@ void SceneContext::Finish() {
                                                           EnumName(t) + " is not among them)");
     }
 }
+
+platform::Image* AddImage(platform::GameObject* go, platform::Color color, const std::string& sprite, bool raycast) {
+    auto* image = go->AddComponent<platform::Image>();
+    image->color = color;
+    image->sprite = sprite;
+    image->raycastTarget = raycast;
+    return image;
+}

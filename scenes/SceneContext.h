@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/SharedTypes.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 #include "scenes/SceneData.h"
 
@@ -142,3 +143,6 @@ private:
     std::vector<ProductFact> products_;
     bool finished_ = false;
 };
+
+/// Adds an image painted `color` with `sprite` to `go`; `raycast` makes it take presses.
+platform::Image* AddImage(platform::GameObject* go, platform::Color color, const std::string& sprite, bool raycast);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "scenes/SceneContext.h"
 #include "input/FirstDayGuide.h"
 #include "input/HandController.h"
 #include "platform/GameObject.h"
@@ -19,13 +20,6 @@ constexpr float kRingSize = 64;
 const char* const kStepNames[kGuideStepCount] = {"cupToHolder", "ingredientToCup", "beansToMachine", "pullLever",
                                                  "serve"};
 
-platform::Image* Paint(GameObject* go, platform::Color color, const std::string& sprite, bool raycast) {
-    auto* image = go->AddComponent<platform::Image>();
-    image->color = color;
-    image->sprite = sprite;
-    image->raycastTarget = raycast;
-    return image;
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ void BuildGuideSection(SceneContext& ctx) {
     // The caption and the skip button side by side just under the top strip: over the back wall,
     // clear of the order labels and of the counter's gestures.
     GameObject* box = platform::CreateWidget(world, "GuideCaption", safe, {0.5f, 1}, {0.5f, 1}, {-65, -150}, {390, 40});
-    Paint(box, {0.08f, 0.06f, 0.05f, 0.8f}, "rounded", false);
+    AddImage(box, {0.08f, 0.06f, 0.05f, 0.8f}, "rounded", false);
     GameObject* line = platform::CreateStretchedWidget(world, "Text", box);
     auto* caption = line->AddComponent<platform::Text>();
     caption->fontSize = 20;
@@ -59,7 +53,7 @@ void BuildGuideSection(SceneContext& ctx) {
     guide->captionBox = *box;
     // Only the skip button takes taps; the guide's other widgets let every tap through to the game.
     GameObject* skip = platform::CreateWidget(world, "GuideSkipButton", safe, {0.5f, 1}, {0.5f, 1}, {200, -150}, {116, 40});
-    Paint(skip, {0.86f, 0.45f, 0.2f, 1}, "rounded", true);
+    AddImage(skip, {0.86f, 0.45f, 0.2f, 1}, "rounded", true);
     platform::Ref<FirstDayGuide> self = *guide;
     skip->AddComponent<platform::Button>()->onClick.AddListener([self] {
         if (self) self->Skip();
@@ -73,10 +67,10 @@ void BuildGuideSection(SceneContext& ctx) {
 
     // The hand: a fingertip with a ring around it, travelling along the gesture.
     GameObject* handObject = platform::CreateWidget(world, "Hand", safe, {0, 0}, {0, 0}, {0, 0}, {kHandSize, kHandSize});
-    Paint(handObject, {1, 1, 1, 0.92f}, "hand_dot", false);
+    AddImage(handObject, {1, 1, 1, 0.92f}, "hand_dot", false);
     GameObject* ring = platform::CreateWidget(world, "Ring", handObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                               {kRingSize, kRingSize});
-    Paint(ring, {0.98f, 0.78f, 0.2f, 0.9f}, "hand_ring", false);
+    AddImage(ring, {0.98f, 0.78f, 0.2f, 0.9f}, "hand_ring", false);
     auto* hand = root->AddComponent<HandController>();
     hand->handRectTr = handObject->GetComponent<platform::RectTransform>();
     guide->hand = *hand;

@@ -10,24 +10,13 @@
 #include "ingredients/MovingSprite.h"
 #include "ingredients/SpriteObjectPool.h"
 #include "platform/GameObject.h"
+#include "scenes/SceneContext.h"
 #include "ui/SafeArea.h"
 
 using platform::Color;
 using platform::GameObject;
 using platform::RectTransform;
 using platform::Vector2;
-
-namespace {
-
-platform::Image* AddImage(GameObject* go, Color color, const std::string& sprite, bool raycast) {
-    auto* image = go->AddComponent<platform::Image>();
-    image->color = color;
-    image->sprite = sprite;
-    image->raycastTarget = raycast;
-    return image;
-}
-
-}  // namespace
 
 platform::Template ShelfButtonTemplate(const ShelfDesign& design) {
     return {"ShelfButton", [design](platform::World& world) {
