@@ -27,13 +27,7 @@ constexpr int kDefaultScreenshotFrames = 60;  // one second: the play scene is u
 
 [[maybe_unused]] void OpenAudioDevice(platform::Audio& audio) {
 #ifdef BREWLINE_HAS_AUDIO_DEVICE
-    std::string error;
-    if (auto device = platform::openal::OpenAlOutput::Open(error)) {
-        platform::Log::Debug("Audio: playing on " + device->Describe());
-        audio.SetOutput(std::move(device));
-        return;
-    }
-    platform::Log::Warning("Audio: " + error + "; the game plays on silently");
+    platform::openal::PlayOnDevice(audio);
 #else
     (void)audio;
     platform::Log::Warning("Audio: this build has no audio device output; the game plays on silently");

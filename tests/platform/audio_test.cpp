@@ -12,36 +12,17 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/World.h"
+#include "support/audio_device.h"
 #include "support/support.h"
 
 using namespace platform;
+using testing_support::FakeAudioDevice;
 using testing_support::LogCapture;
+using testing_support::Rms;
 using testing_support::StepFrames;
 using testing_support::TempDir;
 
 namespace {
-
-// An output that keeps what it is given, asks like a device (a fixed amount per frame), and can be
-// told to vanish.
-class FakeDevice : public AudioOutput {
-public:
-    explicit FakeDevice(std::vector<int16_t>* sink, int lostAfterFrames = -1) : sink_(sink), lostAfter_(lostAfterFrames) {}
-    int FramesWanted(float) override {
-        if (lostAfter_ >= 0 && given_ >= lostAfter_) return -1;
-        return 800;
-    }
-    bool Write(const int16_t* s, int frames) override {
-        sink_->insert(sink_->end(), s, s + frames * 2);
-        given_ += frames;
-        return true;
-    }
-    std::string Describe() const override { return "fake device"; }
-
-private:
-    std::vector<int16_t>* sink_;
-    int lostAfter_;
-    int given_ = 0;
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,12 +33,6 @@ float Peak(const std::vector<float>& s) {
     float m = 0;
     for (float x : s) m = std::max(m, std::abs(x));
     return m;
-}
-
-double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
 }
 
 // A short scene of cues written to a WAV file through the audio of a world of `seed`.
@@ -209,7 +184,7 @@ TEST(Audio, PausedOutputFadesToSilenceAndComesBack) {
     World world(1);
     std::vector<int16_t> heard;
     Audio& audio = Audio::instance();
-    audio.SetOutput(std::make_unique<FakeDevice>(&heard));
+    audio.SetOutput(std::make_unique<FakeAudioDevice>(&heard));
     audio.StartMusic();
     StepFrames(world, 90);  // the music's fade-in
     const size_t perFrame = 800 * 2;
@@ -230,7 +205,7 @@ TEST(Audio, PlacedCuesPanWithTheCamera) {
     eye->transform().SetPosition(Vector3(0, 0, -10));
     std::vector<int16_t> heard;
     Audio& audio = Audio::instance();
-    audio.SetOutput(std::make_unique<FakeDevice>(&heard));
+    audio.SetOutput(std::make_unique<FakeAudioDevice>(&heard));
     // Each placed cue's loudness, left and right.
     auto sides = [&](Vector3 at) {
         heard.clear();
@@ -263,7 +238,7 @@ TEST(Audio, ADeviceLostMidGamePlaysOnSilentlyWithOneLogLine) {
     std::vector<int16_t> heard;
     Audio& audio = Audio::instance();
     audio.SetCueLogEnabled(true);
-    audio.SetOutput(std::make_unique<FakeDevice>(&heard, 800 * 30));
+    audio.SetOutput(std::make_unique<FakeAudioDevice>(&heard, 800 * 30));
     audio.StartMusic();
     for (int i = 0; i < 120; ++i) {
         if (i % 10 == 0) audio.Play(Cue::Coin, Vector3(0, 0, 0));
@@ -290,4 +265,38 @@ TEST(Audio, TheNullOutputMixesNothingButLogsTheCues) {
     EXPECT_TRUE(audio.cueLog()[0].placed);
     EXPECT_DOUBLE_EQ(audio.cueLog()[2].time, 0.75);
     EXPECT_FALSE(audio.cueLog()[2].placed);
+}
+
+TEST(Audio, APourRisesInPitchForTheLengthItIsHeldAndASteadyCueDoesNot) {
+    struct Case {
+        Cue cue;
+        float seconds;
+        bool rises;
+    };
+    const Case cases[] = {{Cue::Pour, 0.6f, true}, {Cue::Pour, 1.5f, true}, {Cue::Steam, 1.5f, false}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(CueName(c.cue)) + " held " + std::to_string(c.seconds) + " s";
+        World world(1);
+        std::vector<int16_t> heard;
+        Audio& audio = Audio::instance();
+        audio.SetOutput(std::make_unique<FakeAudioDevice>(&heard));
+        audio.Hold(c.cue, Vector3(0, 0, 0), c.seconds);
+        testing_support::StepSeconds(world, c.seconds + 0.5);
+        // The left channel's samples from `from` to `to` seconds.
+        auto at = [&](double t) { return std::min(heard.size(), 2 * static_cast<size_t>(t * kAudioSampleRate)); };
+        auto crossingsPerSecond = [&](double from, double to) {
+            int n = 0;
+            for (size_t i = at(from) + 2; i < at(to); i += 2) n += (heard[i] >= 0) != (heard[i - 2] >= 0);
+            return n / (to - from);
+        };
+        // Heard to its end, silent after its short fade.
+        EXPECT_GT(Rms(heard, at(c.seconds - 0.15), at(c.seconds - 0.05)), 300.0) << what;
+        EXPECT_LT(Rms(heard, at(c.seconds + 0.15), at(c.seconds + 0.5)), 5.0) << what;
+        // Its pitch, as the rate its waveform crosses zero, over the first and the last third.
+        const double early = crossingsPerSecond(0.05, c.seconds / 3), late = crossingsPerSecond(c.seconds * 2 / 3, c.seconds - 0.05);
+        if (c.rises)
+            EXPECT_GT(late, early * 1.15) << what;
+        else
+            EXPECT_NEAR(late / early, 1.0, 0.1) << what;
+    }
 }

@@ -4,9 +4,10 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/Audio.h"
 #include "platform/AudioOutput.h"
+#include "platform/openal/AlDevice.h"
 
 namespace platform::openal {
 
@@ -18,23 +19,25 @@ public:
 
     /// Opens the default device; nullptr with `error` set when there is none or it refuses.
     static std::unique_ptr<OpenAlOutput> Open(std::string& error);
+    /// Plays through a device already open (tests give a stand-in).
+    explicit OpenAlOutput(std::unique_ptr<AlDevice> device);
     ~OpenAlOutput() override;
 
+    /// -1 once the device is gone or failed; then nothing more is asked of it.
     int FramesWanted(float dt) override;
     bool Write(const int16_t* samples, int frames) override;
     std::string Close() override;
-    std::string Describe() const override { return "audio device \"" + deviceName_ + "\""; }
+    std::string Describe() const override { return "audio device \"" + name_ + "\""; }
 
 private:
-    OpenAlOutput() = default;
-    bool Connected() const;
-    void* device_ = nullptr;   // ALCdevice*
-    void* context_ = nullptr;  // ALCcontext*
-    unsigned source_ = 0;
-    std::vector<unsigned> buffers_;  // all of them, for deleting
-    std::vector<unsigned> free_;     // not queued now
-    bool canTellDisconnect_ = false;
-    std::string deviceName_;
+    std::unique_ptr<AlDevice> device_;
+    std::string name_;
+    int queued_ = 0;  // buffers on the device not yet played
 };
+
+/// Makes the device that `open` gives `audio`'s output. Without one (nullptr, `error` saying why) the
+/// game plays on silently, said in one warning. Returns whether a device plays.
+using AlDeviceOpener = std::unique_ptr<AlDevice> (*)(int buffers, std::string& error);
+bool PlayOnDevice(Audio& audio, AlDeviceOpener open = OpenDefaultAlDevice);
 
 }  // namespace platform::openal
