@@ -4,6 +4,7 @@
 #include "cups/CupController.h"
 #include "cups/CupControllerManager.h"
 #include "ui/FloatingNotes.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -24,6 +25,7 @@ bool CupBin::TryToBinCup(CupController& cup) {
         p->Stop(true);  // a cup binned while the last puff still plays starts a new one
         p->Play();
     }
+    platform::Audio::instance().Play(platform::Cue::Bin, transform().position());
     lidOpen_ = kLidOpenSeconds;
     if (FloatingNotes* notes = FloatingNotes::Existing())
         notes->Show("binned", transform().position() + platform::Vector3(0, 0.6f, 0), kBinnedColor, 1.0f);

@@ -1,6 +1,7 @@
 // The bin on the counter: a cup dropped on it goes back to the cup supply with whatever was in it
 // (nothing is paid, earned or given back to the shelf), its holder is freed, and the bin gives a
-// short puff. It takes cups only, and none that a customer has taken or that is still pouring.
+// short puff and a thump of its own. It takes cups only, and none that a customer has taken or that
+// is still pouring.
 #pragma once
 #include <cstdint>
 

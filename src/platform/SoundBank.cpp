@@ -167,6 +167,25 @@ SoundBuffer CupSet() {
     });
 }
 
+SoundBuffer Bin() {
+    // A cup thrown away: the lid's flap, a hollow thump at the bottom of the bin and a short rattle.
+    Oscillator body, shake;
+    Noise noise(101);
+    LowPass flapLp, rattleLp;
+    BandPass hollow;
+    const float len = 0.34f;
+    return Make(len, [&](float t) {
+        const float n = noise.Next();
+        const float flap = std::exp(-t / 0.008f) * flapLp.Process(n, 2500.0f);
+        const float u = std::max(0.0f, t - 0.06f);  // the cup lands
+        const float land = t < 0.06f ? 0.0f : 1.0f;
+        const float thump = land * std::exp(-u / 0.045f) * (0.8f * body.Sine(95.0f - 40.0f * u) + 0.7f * hollow.Process(n, 320.0f, 4.0f));
+        const float r = std::max(0.0f, u - 0.05f);
+        const float rattle = land * (u > 0.05f ? std::exp(-r / 0.035f) : 0.0f) * rattleLp.Process(n, 4000.0f) * (0.5f + 0.5f * shake.Sine(38.0f));
+        return Fade(t, len, 0.001f, 0.05f) * (0.45f * flap + thump + 0.4f * rattle);
+    });
+}
+
 SoundBuffer Refused() {
     // An ingredient that does not belong flies home: a whoosh under a falling "boing".
     Oscillator tone, vib;
@@ -341,7 +360,7 @@ SoundBuffer Music() {
 
 const char* CueName(Cue cue) {
     static const char* const names[kCueCount] = {
-        "pour", "grinder", "brew", "blender", "steam", "cup_set", "refused", "serve_happy", "serve_neutral", "serve_sad",
+        "pour", "grinder", "brew", "blender", "steam", "cup_set", "bin", "refused", "serve_happy", "serve_neutral", "serve_sad",
         "serve_angry", "coin", "line_bought", "not_enough_money", "button", "new_recipe", "level_up", "day_finished", "music"};
     const int i = static_cast<int>(cue);
     return i >= 0 && i < kCueCount ? names[i] : "unknown";
@@ -355,6 +374,7 @@ const CueStyle& StyleOf(Cue cue) {
         /*blender*/ {0.35f, true, 2, 0.03f},
         /*steam*/ {0.3f, true, 2, 0.03f},
         /*cup_set*/ {0.7f, false, 4, 0.06f},
+        /*bin*/ {0.6f, false, 2, 0.05f},
         /*refused*/ {0.6f, false, 3, 0.04f},
         /*serve_happy*/ {0.55f, false, 2, 0},
         /*serve_neutral*/ {0.55f, false, 2, 0},
@@ -381,6 +401,7 @@ SoundBuffer SynthesiseCue(Cue cue) {
         case Cue::Blender: b = Blender(); break;
         case Cue::Steam: b = Steam(); break;
         case Cue::CupSet: b = CupSet(); break;
+        case Cue::Bin: b = Bin(); break;
         case Cue::Refused: b = Refused(); break;
         case Cue::ServeHappy: b = ServeHappy(); break;
         case Cue::ServeNeutral: b = ServeNeutral(); break;

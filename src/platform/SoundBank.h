@@ -15,6 +15,7 @@ enum class Cue : uint8_t {
     Blender,
     Steam,
     CupSet,
+    Bin,
     Refused,
     ServeHappy,
     ServeNeutral,
