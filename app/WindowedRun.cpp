@@ -23,8 +23,6 @@
 namespace brewline {
 
 namespace {
-constexpr int kDefaultScreenshotFrames = 60;  // one second: the play scene is up after half of it
-
 [[maybe_unused]] void OpenAudioDevice(platform::Audio& audio) {
 #ifdef BREWLINE_HAS_AUDIO_DEVICE
     platform::openal::PlayOnDevice(audio);
@@ -45,6 +43,7 @@ bool HasWindow() {
 
 int RunWindowedGame(const Options& options) {
 #ifdef BREWLINE_HAS_WINDOW
+    constexpr int kDefaultScreenshotFrames = 60;  // one second: the play scene is up after half of it
     std::string dataFolder;
     platform::DataFolderLock folderLock;
     if (!OpenDataFolder(options, dataFolder, folderLock)) return kExitDataFolderInUse;

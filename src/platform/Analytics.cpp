@@ -21,7 +21,7 @@ void Analytics::Send(AnalyticsEvent e) {
         nlohmann::json j;
         j["time"] = e.time;
         j["kind"] = e.kind;
-        for (auto& [k, v] : e.fields) std::visit([&](auto&& x) { j[k] = x; }, v);
+        for (auto& [k, v] : e.fields) std::visit([&j, &key = k](auto&& x) { j[key] = x; }, v);
         std::string error;
         if (!Append(j.dump() + "\n", error) && !warned_) {
             warned_ = true;

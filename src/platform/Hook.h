@@ -3,6 +3,7 @@
 // so a small scene fills only the hooks it needs.
 #pragma once
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -27,7 +28,10 @@ public:
 
     /// Calls the filled function; unfilled, does nothing and returns R{}.
     R operator()(Args... args) const {
-        if (!fn_) return R{};
+        if (!fn_) {
+            if constexpr (std::is_void_v<R>) return;
+            else return R{};
+        }
         return fn_(std::forward<Args>(args)...);
     }
 
