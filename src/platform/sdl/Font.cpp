@@ -1,7 +1,7 @@
 // Font atlas.
 #include "platform/sdl/Font.h"
+#include "platform/sdl/Gl.h"
 
-#include <epoxy/gl.h>
 #include <stb_truetype.h>
 
 #include <fstream>

@@ -1,7 +1,6 @@
 // Procedural primitives and GL objects.
 #include "platform/sdl/GlMesh.h"
-
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include <cassert>
 #include <cmath>
@@ -178,10 +177,24 @@ void GlMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_SHORT, nullptr);
 }
 
+std::string GlslForThisGl(const char* source) {
+    static constexpr std::string_view kDesktop = "#version 330 core";
+#ifdef __EMSCRIPTEN__
+    static constexpr std::string_view kThisGl = "#version 300 es\nprecision highp float;\nprecision highp int;";
+#else
+    static constexpr std::string_view kThisGl = kDesktop;
+#endif
+    std::string text(source);
+    if (text.compare(0, kDesktop.size(), kDesktop) == 0) text.replace(0, kDesktop.size(), kThisGl);
+    return text;
+}
+
 namespace {
 GLuint Compile(GLenum kind, const char* src, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const std::string text = GlslForThisGl(src);
+    const char* textPtr = text.c_str();
+    glShaderSource(s, 1, &textPtr, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,7 +1,6 @@
 // The GL renderer.
 #include "platform/sdl/Renderer.h"
-
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include <algorithm>
 #include <cmath>
