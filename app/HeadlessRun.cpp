@@ -10,6 +10,7 @@
 
 #include "app/DataFolderSetup.h"
 #include "app/PoolStats.h"
+#include "app/RunReport.h"
 #include "app/SaveStatus.h"
 #include "bot/RunInputs.h"
 #include "economy/MoneyBunchManager.h"
@@ -31,62 +32,6 @@ constexpr double kDefaultSeconds = 60.0;
 constexpr float kAudioTailSeconds = 2.0f;
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
-
-// What the report says, gathered frame by frame across the day's scenes (each next day is a new
-// play scene with new managers, so the counts of the old one are added up when it goes).
-class RunStats {
-public:
-    void Observe(platform::World& world) {
-        GameplayManager* gameplay = world.FindObjectOfType<GameplayManager>();
-        if (gameplay != gameplay_.Get()) {
-            served_ += lastServed_;
-            perfect_ += lastPerfect_;
-            lastServed_ = lastPerfect_ = 0;
-            gameplay_ = gameplay ? platform::Ref<GameplayManager>(*gameplay) : nullptr;
-        }
-        if (gameplay) {
-            lastServed_ = gameplay->customersServed;
-            lastPerfect_ = gameplay->perfectServes();
-            level_ = gameplay->currentLevel;
-            experience_ = gameplay->totalXP;
-            day_ = gameplay->currentDay;
-        }
-        GameManager* flow = world.FindObjectOfType<GameManager>();
-        if (flow != flow_.Get()) {
-            flow_ = flow ? platform::Ref<GameManager>(*flow) : nullptr;
-            countedFinish_ = false;
-        }
-        if (flow && flow->gameState == GameState::GameFinished && !countedFinish_) {
-            countedFinish_ = true;
-            ++daysFinished_;
-        }
-    }
-    int daysFinished() const { return daysFinished_; }
-    nlohmann::json ToJson(const platform::World& world, double wallSeconds, uint64_t seed) const {
-        nlohmann::json j;
-        j["daysFinished"] = daysFinished_;
-        j["customersServed"] = served_ + lastServed_;
-        j["perfectServes"] = perfect_ + lastPerfect_;
-        const MoneyManager* money = world.FindObjectOfType<MoneyManager>();
-        j["money"] = money ? money->currentMoney : 0.0f;
-        j["level"] = level_;
-        j["experience"] = experience_;
-        j["day"] = day_;
-        j["frames"] = world.frameCount();
-        j["gameSeconds"] = world.time();
-        j["wallSeconds"] = wallSeconds;
-        j["seed"] = seed;
-        return j;
-    }
-
-private:
-    platform::Ref<GameplayManager> gameplay_;
-    platform::Ref<GameManager> flow_;
-    bool countedFinish_ = false;
-    int daysFinished_ = 0;
-    int served_ = 0, perfect_ = 0, lastServed_ = 0, lastPerfect_ = 0;
-    int level_ = 1, experience_ = 0, day_ = 0;
-};
 
 }  // namespace
 
@@ -186,20 +131,7 @@ int RunHeadless(const Options& options) {
 
         if (!options.reportFile.empty()) {
             std::ofstream out(options.reportFile);
-            nlohmann::json report = stats.ToJson(world, wall, inputs.seed());
-            report["days"] = inputs.ledger().ToJson();
-            report["pools"] = pools.ToJson();
-            if (const bot::Bot* player = inputs.player()) {
-                const bot::BotStats& b = player->stats();
-                report["bot"] = {{"mistakes", b.mistakes},
-                                 {"binnedCups", b.binnedCups},
-                                 {"refusedDrops", b.refusedDrops},
-                                 {"wrongServes", b.wrongServes}};
-            }
-            // The money shown is the game's; whether the disk got it is said beside it.
-            report["saveFailed"] = DataManager::SaveFailed();
-            if (DataManager::SaveFailed()) report["saveFailure"] = DataManager::FirstSaveFailure();
-            out << report.dump(2) << "\n";
+            out << RunReport(stats, world, wall, inputs, pools).dump(2) << "\n";
             if (!out) {
                 std::cerr << "brewline: cannot write the report " << options.reportFile << "\n";
                 exitCode = 1;
