@@ -7,6 +7,7 @@ set(BREWLINE_LAYERS
   platform=src/platform
   platform_sdl=src/platform/sdl
   platform_openal=src/platform/openal
+  platform_web=src/platform/web
   core=src/core
   tween=src/tween
   recipes=src/recipes
@@ -27,13 +28,14 @@ set(BREWLINE_LAYERS
   bench=bench)
 
 # Layers that see less than everything below them: the codec and the engine stand alone, the device
-# backends (the window, the audio device) see the engine only, and only the executables and tools
-# see the backends.
+# backends (the window, the audio device) see the engine only, the browser backend the engine and the
+# window backend's renderer, and only the executables and tools see the backends.
 set(BREWLINE_LAYER_SEES_nrbf "")
 set(BREWLINE_LAYER_SEES_platform "")
 set(BREWLINE_LAYER_SEES_platform_sdl platform)
 set(BREWLINE_LAYER_SEES_platform_openal platform)
-set(BREWLINE_BACKEND_LAYERS platform_sdl platform_openal)
+set(BREWLINE_LAYER_SEES_platform_web platform platform_sdl)
+set(BREWLINE_BACKEND_LAYERS platform_sdl platform_openal platform_web)
 set(BREWLINE_WINDOW_USERS app tools bench)
 
 # brewline_layer_folder(NAME OUT): the folder of layer NAME, relative to the repository root.

@@ -1,0 +1,248 @@
+// Canvas, events and the animation-frame loop.
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/sdl/Gl.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/web/WebStorage.h"
+
+namespace platform::web {
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr double kFastBudgetMs = 12.0;  // game frames per animation frame in `fast`, leaving time to draw
+constexpr float kLongestFrame = 0.1f;   // a stall (a hidden tab) must not jump the game ahead
+
+// The first frame is on the canvas: the loading indicator goes, and the time is noted (the benchmark
+// reads it).
+EM_JS(void, brewline_first_frame, (), {
+    window.brewlineFirstFrameMs = performance.now();
+    const loading = document.getElementById("brewline-loading");
+    if (loading) loading.hidden = true;
+});
+
+class Page {
+public:
+    Page(World& world, PageOptions options) : world_(world), options_(std::move(options)) {}
+
+    bool Start(std::string& error) {
+        EmscriptenWebGLContextAttributes attrs;
+        emscripten_webgl_init_context_attributes(&attrs);
+        attrs.majorVersion = 2;
+        attrs.minorVersion = 0;
+        attrs.alpha = false;
+        attrs.depth = false;  // the renderer draws into its own framebuffer with depth
+        attrs.stencil = false;
+        attrs.antialias = false;  // its frame is blitted to the canvas, which a multisampled one refuses
+        attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+        context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
+        if (context_ <= 0) {
+            error = "this browser cannot draw WebGL 2";
+            return false;
+        }
+        emscripten_webgl_make_context_current(context_);
+        FitCanvas();
+        if (!renderer_.Init(options_.fontPath, error)) return false;
+
+        const char* canvas = options_.canvas.c_str();
+        emscripten_set_touchstart_callback(canvas, this, true, &Page::OnTouch);
+        emscripten_set_touchmove_callback(canvas, this, true, &Page::OnTouch);
+        emscripten_set_touchend_callback(canvas, this, true, &Page::OnTouch);
+        emscripten_set_touchcancel_callback(canvas, this, true, &Page::OnTouch);
+        emscripten_set_mousedown_callback(canvas, this, true, &Page::OnMouse);
+        emscripten_set_mousemove_callback(canvas, this, true, &Page::OnMouse);
+        emscripten_set_mouseup_callback(canvas, this, true, &Page::OnMouse);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnResize);
+        emscripten_set_visibilitychange_callback(this, true, &Page::OnVisibility);
+        emscripten_set_beforeunload_callback(this, &Page::OnLeave);
+        emscripten_request_animation_frame_loop(&Page::OnAnimationFrame, this);
+        return true;
+    }
+
+private:
+    // The canvas's backing store: its CSS size times the device pixel ratio, capped.
+    void FitCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
+        ratio_ = std::min(emscripten_get_device_pixel_ratio(), options_.maxPixelRatio);
+        if (ratio_ <= 0) ratio_ = 1;
+        const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
+        const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
+        if (w == width_ && h == height_) return;
+        width_ = w;
+        height_ = h;
+        emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
+        world_.screen().Resize(w, h);
+    }
+
+    // Page coordinates (CSS pixels from the canvas's top-left) to the engine's (pixels, y up).
+    Vector2 ToScreen(long x, long y) const {
+        return Vector2(static_cast<float>(x * ratio_), static_cast<float>(height_ - 1 - y * ratio_));
+    }
+
+    void Pointer(PointerPhase phase, Vector2 p) {
+        if (hidden_) return;
+        world_.input().Queue({phase, p});
+    }
+
+    // The first finger down is the pointer until it lifts; other fingers are ignored.
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const Vector2 p = page.ToScreen(t.targetX, t.targetY);
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.finger_ < 0) {
+                page.finger_ = t.identifier;
+                page.Pointer(PointerPhase::Down, p);
+            } else if (t.identifier == page.finger_) {
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                    page.Pointer(PointerPhase::Move, p);
+                } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                    page.finger_ = -1;
+                    page.world_.input().Queue({PointerPhase::Up, p});
+                }
+            }
+        }
+        return true;  // no scrolling, zooming or mouse events made up from the touch
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        const Vector2 p = page.ToScreen(e->targetX, e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) {
+            page.mouseHeld_ = true;
+            page.Pointer(PointerPhase::Down, p);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && page.mouseHeld_) {
+            page.mouseHeld_ = false;
+            page.world_.input().Queue({PointerPhase::Up, p});
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            page.Pointer(PointerPhase::Move, p);
+        }
+        return true;
+    }
+
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
+        static_cast<Page*>(self)->FitCanvas();
+        return false;
+    }
+
+    // Hidden (or left): the pause and focus-loss steps (the game saves), written to IndexedDB at
+    // once. Shown again (also back from the browser's page cache): focus and the resume step.
+    void GoAway() {
+        if (hidden_) return;
+        hidden_ = true;
+        world_.Pause(true);
+        world_.Focus(false);
+        SyncKeptFolderIfChanged();
+    }
+    void ComeBack() {
+        if (!hidden_) return;
+        hidden_ = false;
+        world_.Focus(true);
+        world_.Pause(false);
+        lastTime_ = 0;  // the time away is no game time
+        SyncKeptFolderIfChanged();
+    }
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        if (e->hidden) page.GoAway();
+        else page.ComeBack();
+        return true;
+    }
+    static const char* OnLeave(int, const void*, void* self) {
+        static_cast<Page*>(self)->GoAway();
+        return nullptr;  // no "leave this page?" question
+    }
+
+    bool GameFrame(float dt) {
+        if (options_.beforeFrame && !options_.beforeFrame(world_)) return false;
+        world_.Step(dt);
+        if (options_.afterFrame) options_.afterFrame(world_);
+        return !world_.quitRequested();
+    }
+
+    static EM_BOOL OnAnimationFrame(double timeMs, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        if (page.stopped_) return false;
+        if (page.hidden_) return true;
+        bool running = true;
+        if (page.options_.fast) {
+            const auto start = std::chrono::steady_clock::now();
+            do {
+                running = page.GameFrame(kFixedFrame);
+            } while (running && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                        .count() < kFastBudgetMs);
+        } else {
+            const float dt = page.lastTime_ > 0 ? static_cast<float>((timeMs - page.lastTime_) / 1000.0) : kFixedFrame;
+            running = page.GameFrame(std::clamp(dt, 0.0f, kLongestFrame));
+        }
+        page.lastTime_ = timeMs;
+        page.FitCanvas();
+        page.renderer_.Draw(page.world_, page.width_, page.height_);
+        page.renderer_.Present(page.width_, page.height_);
+        if (page.options_.afterDraw) page.options_.afterDraw(page.world_);
+        if (!page.drawn_) {
+            page.drawn_ = true;
+            brewline_first_frame();
+        }
+        SyncKeptFolderIfChanged();
+        if (!running) {
+            page.stopped_ = true;
+            if (page.options_.onStop) page.options_.onStop(page.world_);
+            SyncKeptFolderIfChanged();
+            return false;
+        }
+        return true;
+    }
+
+    World& world_;
+    PageOptions options_;
+    sdl::GameRenderer renderer_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    int width_ = 0, height_ = 0;
+    double ratio_ = 1;
+    double lastTime_ = 0;
+    long finger_ = -1;
+    bool mouseHeld_ = false;
+    bool hidden_ = false;
+    bool stopped_ = false;
+    bool drawn_ = false;
+
+public:
+    double ratio() const { return ratio_; }
+};
+
+std::unique_ptr<Page> page;
+
+}  // namespace
+
+bool StartPage(World& world, PageOptions options, std::string& error) {
+    page = std::make_unique<Page>(world, std::move(options));
+    if (page->Start(error)) return true;
+    page.reset();
+    return false;
+}
+
+double PixelRatio() { return page ? page->ratio() : 1.0; }
+
+EM_JS(void, brewline_show_notice, (const char* textPtr), {
+    const text = UTF8ToString(textPtr);
+    const notice = document.getElementById("brewline-notice");
+    if (!notice) return;
+    notice.textContent = text;
+    notice.hidden = text.length === 0;
+});
+
+void ShowPageNotice(const std::string& text) { brewline_show_notice(text.c_str()); }
+
+}  // namespace platform::web

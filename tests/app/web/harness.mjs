@@ -1,0 +1,124 @@
+// What the browser tests share: a static server over the built page (counting what it sends, and
+// its gzip size), the system's Chromium through puppeteer-core, headless with software WebGL 2, and
+// a phone-shaped page (390x844 CSS pixels at device pixel ratio 3, touch).
+import http from "node:http";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { createRequire } from "node:module";
+
+const require = createRequire(import.meta.url);
+const puppeteer = require("puppeteer-core");
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+/// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every file served with its size and
+/// gzip size.
+export async function serve(folder) {
+  folder = path.resolve(folder);
+  const sent = [];
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(folder, name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    sent.push({ name, bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    res.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, sent, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+/// The system's Chromium, headless, drawing WebGL 2 in software; a profile of its own (IndexedDB
+/// starts empty and lasts as long as the browser).
+export async function launch() {
+  const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // Chromium refuses root otherwise
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brewline-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.BREWLINE_CHROMIUM || "/usr/bin/chromium",
+    headless: false,  // the mode comes from --headless=new above
+    args,
+    userDataDir: profile,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+/// A page in the phone's shape that collects console errors and page errors in `errors`.
+export async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
+  return { page, errors };
+}
+
+/// Waits until window.brewlineState satisfies `predicate` (given the state); returns the state.
+export async function waitForState(page, predicate, timeoutMs = 60000) {
+  const handle = await page.waitForFunction(
+    `(() => { const s = window.brewlineState; return s && (${predicate})(s) ? s : null; })()`,
+    { timeout: timeoutMs, polling: 50 },
+  );
+  return handle.jsonValue();
+}
+
+/// Where the button `name` is once the interface has settled (its place the same for half a second:
+/// the first frames still lay the interface out), in the page's CSS pixels.
+export async function steadyButton(page, name, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  for (;;) {
+    const s = await waitForState(page, `(s) => s.buttons[${JSON.stringify(name)}]`, Math.max(1, end - Date.now()));
+    const at = s.buttons[name];
+    if (last && last[0] === at[0] && last[1] === at[1]) return { state: s, at };
+    if (Date.now() > end) throw new Error(`the button ${name} never settled`);
+    last = at;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+}
+
+/// What the page shows, as the browser composes it (a screenshot): how many distinct colours
+/// (coarsely quantised) and the share of the commonest, so that a blank or single-colour page is
+/// told from a drawn one.
+export async function pictureVariety(page) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const c = new OffscreenCanvas(image.width, image.height);
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    let samples = 0;
+    for (let i = 0; i < pixels.length; i += 4 * 7) {
+      const key = ((pixels[i] >> 4) << 8) | ((pixels[i + 1] >> 4) << 4) | (pixels[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+      ++samples;
+    }
+    return { colours: counts.size, commonest: Math.max(...counts.values()) / samples, width: c.width, height: c.height };
+  }, png);
+}

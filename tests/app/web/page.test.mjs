@@ -1,0 +1,143 @@
+// The game's page in a real browser (headless Chromium, software WebGL 2), phone-shaped and touched.
+// Run by scripts/test after scripts/web has built build/web: node tests/app/web/page.test.mjs BUILD_WEB
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phonePage, waitForState, steadyButton, pictureVariety } from "./harness.mjs";
+
+const folder = process.argv[2] || "build/web";
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(folder);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const playing = (s) => s.gameState === 1;
+
+// The save file as IndexedDB holds it (emscripten keeps one record per file, keyed by its path).
+async function keptSave(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const open = indexedDB.open("/data");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains("FILE_DATA")) return resolve(null);
+          const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/loc_gd_v2.dat");
+          get.onsuccess = () => resolve(get.result ? { time: Number(get.result.timestamp), size: get.result.contents.length } : null);
+          get.onerror = () => reject(get.error);
+        };
+      }),
+  );
+}
+
+test("the page loads without a console error and draws the menu at the capped pixel ratio", async () => {
+  const { page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  const { at: play } = await steadyButton(page, "PlayButton");
+  // 390x844 CSS pixels at ratio 3, drawn at ratio 2.
+  const canvas = await page.$eval("#canvas", (c) => [c.width, c.height]);
+  assert.deepEqual(canvas, [780, 1688]);
+  await page.waitForFunction(() => window.brewlineFirstFrameMs > 0);
+  assert.equal(await page.$eval("#brewline-loading", (e) => e.hidden), true, "the loading indicator is gone");
+  const picture = await pictureVariety(page);
+  assert.ok(picture.colours >= 40, `a drawn menu has many colours, not ${picture.colours}`);
+  assert.ok(picture.commonest < 0.6, `no colour covers most of the page (${picture.commonest})`);
+  // The Play button is where the game says it is, in the page's coordinates.
+  const [x, y] = play;
+  assert.ok(x > 100 && x < 290 && y > 200 && y < 700, `Play at ${x},${y}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("touch presses Play and drags the spawned cup onto a working holder", async () => {
+  const { page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  const { at: play } = await steadyButton(page, "PlayButton");
+  await page.touchscreen.tap(...play);
+  const started = await waitForState(page, "(s) => s.gameState === 1 && s.cups.some((c) => c.holder === 'spawn' && c.at)");
+  const cup = started.cups.find((c) => c.holder === "spawn");
+  const holder = started.holders.find((h) => h.type === "working" && !h.cup && h.at);
+  assert.ok(holder, "a free working holder is on the screen");
+  await page.touchscreen.touchStart(cup.at[0], cup.at[1]);
+  const steps = 12;
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await page.touchscreen.touchMove(cup.at[0] + (holder.at[0] - cup.at[0]) * t, cup.at[1] + (holder.at[1] - cup.at[1]) * t);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await new Promise((r) => setTimeout(r, 600));  // the cup follows the finger to the holder
+  await page.touchscreen.touchEnd();
+  const placed = await waitForState(page, "(s) => s.holders.some((h) => h.type === 'working' && h.cup)", 15000);
+  assert.ok(placed.cups.some((c) => c.holder === "working"), "the cup sits on a working holder");
+  assert.ok(!(await page.evaluate(() => window.scrollY)), "the page did not scroll");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the built-in player plays a day to the finished panel; a reload then shows the next day with the same money", async () => {
+  const { page, errors } = await phonePage(browser);
+  await page.goto(server.url + "?bot&seed=3&days=1&fast");
+  await page.waitForFunction(() => window.brewlineReport, { timeout: 240000, polling: 200 });
+  const report = await page.evaluate(() => window.brewlineReport);
+  const shown = JSON.parse(await page.$eval("#brewline-report", (e) => e.textContent));
+  assert.deepEqual(shown, report, "the hidden <pre> holds the same report");
+  assert.equal(report.daysFinished, 1);
+  assert.equal(report.seed, 3);
+  assert.ok(report.customersServed > 0);
+  assert.equal(report.days[0].served, report.days[0].customers, "every customer of the day was served");
+  assert.equal(report.saveFailed, false);
+  const finished = await page.evaluate(() => window.brewlineState);
+  assert.equal(finished.finished, true, "the page shows the finished panel");
+  await page.waitForFunction(() => window.brewlineState.syncs > 0);
+  assert.deepEqual(errors, []);
+
+  await page.goto(server.url);
+  const again = await waitForState(page, "(s) => s.buttons.PlayButton && s.money !== undefined");
+  assert.equal(report.day, 1, "the first day is over");
+  assert.equal(again.day, report.day, "the next day");
+  assert.equal(again.money, report.money, "the money kept in IndexedDB");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("a page going hidden saves to IndexedDB", async () => {
+  const { page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  const { at: play } = await steadyButton(page, "PlayButton");
+  await page.touchscreen.tap(...play);
+  await waitForState(page, playing);
+  await page.waitForFunction(() => window.brewlineState.syncs > 0);
+  await new Promise((r) => setTimeout(r, 500));  // any write of the start has landed
+  const first = await keptSave(page);
+  assert.ok(first, "the game's first save is in IndexedDB");
+  await new Promise((r) => setTimeout(r, 1200));
+  assert.deepEqual(await keptSave(page), first, "nothing saves while nobody plays");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForFunction(
+    (time) =>
+      new Promise((resolve) => {
+        const open = indexedDB.open("/data");
+        open.onsuccess = () => {
+          const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/loc_gd_v2.dat");
+          get.onsuccess = () => resolve(get.result && Number(get.result.timestamp) > time);
+          get.onerror = () => resolve(false);
+        };
+        open.onerror = () => resolve(false);
+      }),
+    { timeout: 10000, polling: 100 },
+    first.time,
+  );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
