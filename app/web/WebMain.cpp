@@ -29,6 +29,7 @@
 #include "platform/World.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
+#include "ui/MenuManager.h"
 #include "scenes/PlayScene.h"
 
 namespace {
@@ -115,6 +116,7 @@ nlohmann::json PageState(platform::World& world, int daysFinished) {
         s["customersServed"] = gameplay->customersServed;
     }
     if (const MoneyManager* money = world.FindObjectOfType<MoneyManager>()) s["money"] = money->currentMoney;
+    if (const MenuManager* menu = MenuManager::Existing()) s["popUp"] = menu->popUpIsOn;
     nlohmann::json buttons = nlohmann::json::object();
     for (platform::Button* b : world.FindObjectsOfType<platform::Button>()) {
         if (!b->interactable || !b->isActiveAndEnabled()) continue;

@@ -94,22 +94,24 @@ private:
         world_.input().Queue({phase, p});
     }
 
-    // The first finger down is the pointer until it lifts; other fingers are ignored.
+    // The first finger down is the pointer until it lifts; other fingers are ignored. It lifts where
+    // it last was (a browser may give the lifted touch no position of its own).
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
         Page& page = *static_cast<Page*>(self);
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
-            const Vector2 p = page.ToScreen(t.targetX, t.targetY);
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.finger_ < 0) {
                 page.finger_ = t.identifier;
-                page.Pointer(PointerPhase::Down, p);
+                page.fingerAt_ = page.ToScreen(t.targetX, t.targetY);
+                page.Pointer(PointerPhase::Down, page.fingerAt_);
             } else if (t.identifier == page.finger_) {
                 if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                    page.Pointer(PointerPhase::Move, p);
+                    page.fingerAt_ = page.ToScreen(t.targetX, t.targetY);
+                    page.Pointer(PointerPhase::Move, page.fingerAt_);
                 } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
                     page.finger_ = -1;
-                    page.world_.input().Queue({PointerPhase::Up, p});
+                    page.world_.input().Queue({PointerPhase::Up, page.fingerAt_});
                 }
             }
         }
@@ -213,6 +215,7 @@ private:
     double ratio_ = 1;
     double lastTime_ = 0;
     long finger_ = -1;
+    Vector2 fingerAt_{0};
     bool mouseHeld_ = false;
     bool hidden_ = false;
     bool stopped_ = false;

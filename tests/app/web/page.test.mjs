@@ -61,9 +61,13 @@ test("touch presses Play and drags the spawned cup onto a working holder", async
   await page.goto(server.url);
   const { at: play } = await steadyButton(page, "PlayButton");
   await page.touchscreen.tap(...play);
-  const started = await waitForState(page, "(s) => s.gameState === 1 && s.cups.some((c) => c.holder === 'spawn' && c.at)");
-  const cup = started.cups.find((c) => c.holder === "spawn");
-  const holder = started.holders.find((h) => h.type === "working" && !h.cup && h.at);
+  await waitForState(page, playing);
+  // The first order opens the recipe it asks for, which holds the counter still: a player closes it first.
+  const { at: close } = await steadyButton(page, "CloseButton");
+  await page.touchscreen.tap(...close);
+  const ready = await waitForState(page, "(s) => !s.popUp && s.cups.some((c) => c.holder === 'spawn' && c.at)");
+  const cup = ready.cups.find((c) => c.holder === "spawn");
+  const holder = ready.holders.find((h) => h.type === "working" && !h.cup && h.at);
   assert.ok(holder, "a free working holder is on the screen");
   await page.touchscreen.touchStart(cup.at[0], cup.at[1]);
   const steps = 12;
@@ -72,11 +76,13 @@ test("touch presses Play and drags the spawned cup onto a working holder", async
     await page.touchscreen.touchMove(cup.at[0] + (holder.at[0] - cup.at[0]) * t, cup.at[1] + (holder.at[1] - cup.at[1]) * t);
     await new Promise((r) => setTimeout(r, 30));
   }
-  await new Promise((r) => setTimeout(r, 600));  // the cup follows the finger to the holder
+  // The cup follows the finger; it is let go once it is over the holder, as a player watches it.
+  await waitForState(page, `(s) => s.cups.some((c) => c.at && Math.abs(c.at[0] - ${holder.at[0]}) < 3)`, 10000);
   await page.touchscreen.touchEnd();
-  const placed = await waitForState(page, "(s) => s.holders.some((h) => h.type === 'working' && h.cup)", 15000);
+  const placed = await waitForState(page, "(s) => s.holders.some((h) => h.type === 'working' && h.cup)", 10000);
   assert.ok(placed.cups.some((c) => c.holder === "working"), "the cup sits on a working holder");
-  assert.ok(!(await page.evaluate(() => window.scrollY)), "the page did not scroll");
+  assert.ok(placed.holders.find((h) => h.type === "spawn").cup, "a new cup was put out on the spawn");
+  assert.equal(await page.evaluate(() => window.scrollY), 0, "the page did not scroll");
   assert.deepEqual(errors, []);
   await page.close();
 });
