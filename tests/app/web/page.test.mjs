@@ -147,3 +147,20 @@ test("a page going hidden saves to IndexedDB", async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test("a second tab says the game is open elsewhere, and plays once the first is gone", async () => {
+  const first = await phonePage(browser);
+  await first.page.goto(server.url);
+  await waitForState(first.page, "(s) => s.buttons.PlayButton");
+  const second = await phonePage(browser);
+  await second.page.goto(server.url);
+  await second.page.waitForFunction(() => !document.getElementById("brewline-notice").hidden, { timeout: 10000 });
+  const notice = await second.page.$eval("#brewline-notice", (e) => e.textContent);
+  assert.match(notice, /already open in another tab/);
+  assert.equal(await second.page.evaluate(() => typeof window.Module), "undefined", "the second tab loads no game");
+  await first.page.close();
+  await second.page.reload();
+  await waitForState(second.page, "(s) => s.buttons.PlayButton");
+  assert.deepEqual([...first.errors, ...second.errors], []);
+  await second.page.close();
+});
