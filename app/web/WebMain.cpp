@@ -230,7 +230,8 @@ void StartGame(bool kept, const std::string& problem) {
     page.onStop = OnStop;
     if (!platform::web::StartPage(*game->world, std::move(page), error)) {
         platform::Log::Error("brewline: " + error);
-        platform::web::ShowPageNotice("Brewline cannot start here: " + error + ".");
+        platform::web::ShowPageNotice("Brewline cannot start here: " + error +
+                                      " (WebGL 2 may be turned off in this browser's settings).");
     }
 }
 

@@ -16,7 +16,7 @@ for (let i = 0; i < loads; ++i) {
   await page.goto(server.url);
   await page.waitForFunction(() => window.brewlineFirstFrameMs > 0, { timeout: 60000 });
   firstFrames.push(await page.evaluate(() => window.brewlineFirstFrameMs));
-  sent = [...server.sent];
+  sent = server.gzipSizes();
   await browser.close();
 }
 await server.close();

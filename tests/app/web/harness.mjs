@@ -18,8 +18,8 @@ const types = {
   ".data": "application/octet-stream",
 };
 
-/// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every file served with its size and
-/// gzip size.
+/// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every file served with its size, and
+/// `gzipSizes()` the same with the gzip size of each (worked out afterwards, never while serving).
 export async function serve(folder) {
   folder = path.resolve(folder);
   const sent = [];
@@ -31,13 +31,14 @@ export async function serve(folder) {
       return;
     }
     const body = fs.readFileSync(file);
-    sent.push({ name, bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length });
+    sent.push({ name, file, bytes: body.length });
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
     res.end(body);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, sent, close: () => new Promise((resolve) => server.close(resolve)) };
+  const gzipSizes = () => sent.map((f) => ({ ...f, gzip: zlib.gzipSync(fs.readFileSync(f.file), { level: 9 }).length }));
+  return { url, sent, gzipSizes, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 /// The system's Chromium, headless, drawing WebGL 2 in software; a profile of its own (IndexedDB
