@@ -159,6 +159,8 @@ test("a second tab says the game is open elsewhere, and plays once the first is 
   assert.match(notice, /already open in another tab/);
   assert.equal(await second.page.evaluate(() => typeof window.Module), "undefined", "the second tab loads no game");
   await first.page.close();
+  // The browser lets the first tab's lock go once its page is torn down, a moment after it closes.
+  await second.page.waitForFunction(() => navigator.locks.query().then((q) => q.held.length === 0), { timeout: 10000 });
   await second.page.reload();
   await waitForState(second.page, "(s) => s.buttons.PlayButton");
   assert.deepEqual([...first.errors, ...second.errors], []);
