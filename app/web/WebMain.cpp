@@ -1,4 +1,5 @@
-// brewline in a browser page: the query string as the command line (bot, seed=N, days=N, fast), the
+// brewline in a browser page: the query string as the command line (bot, seed=N, days=N, fast,
+// insets=T,R,B,L in CSS pixels, no-guide, mute), the
 // data folder in IndexedDB, the game on the page's animation frames, and for tests a small
 // read-only window.brewlineState and, when a run with a bot or a number of days ends, its report
 // (window.brewlineReport and <pre id="brewline-report">, the same JSON as --report).
@@ -23,6 +24,8 @@
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameplayManager.h"
+#include "input/FirstDayGuide.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
@@ -83,11 +86,11 @@ Query ParseQuery(const std::string& query) {
         const auto eq = part.find('=');
         const std::string key = part.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : part.substr(eq + 1);
-        if (key == "bot") {
-            q.args.push_back("--bot");
+        if (key == "bot" || key == "no-guide" || key == "mute") {
+            q.args.push_back("--" + key);
         } else if (key == "fast") {
             q.fast = true;
-        } else if (key == "seed" || key == "days") {
+        } else if (key == "seed" || key == "days" || key == "insets") {
             q.args.push_back("--" + key);
             q.args.push_back(value);
         }
@@ -100,8 +103,9 @@ Query ParseQuery(const std::string& query) {
 // (what a test's touch events name).
 nlohmann::json PagePoint(platform::World& world, platform::Vector2 screen) {
     const double ratio = platform::web::PixelRatio();
-    const double h = world.screen().height;
-    return nlohmann::json::array({screen.x / ratio, (h - 1 - screen.y) / ratio});
+    const platform::Vector2 at = world.screen().ToWindow(screen);
+    const double h = world.screen().windowHeight;
+    return nlohmann::json::array({at.x / ratio, (h - 1 - at.y) / ratio});
 }
 
 nlohmann::json PageState(platform::World& world, int daysFinished) {
@@ -117,6 +121,16 @@ nlohmann::json PageState(platform::World& world, int daysFinished) {
     }
     if (const MoneyManager* money = world.FindObjectOfType<MoneyManager>()) s["money"] = money->currentMoney;
     if (const MenuManager* menu = MenuManager::Existing()) s["popUp"] = menu->popUpIsOn;
+    s["frozen"] = world.frozen();
+    // The play area and its safe part, in CSS pixels: left, top, width, height.
+    const platform::Screen& screen = world.screen();
+    auto cssRect = [&](float x, float y, float w, float h) {
+        const nlohmann::json a = PagePoint(world, platform::Vector2(x, y + h - 1));
+        const double ratio = platform::web::PixelRatio();
+        return nlohmann::json::array({a[0], a[1], w / ratio, h / ratio});
+    };
+    s["playArea"] = cssRect(0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height));
+    s["safeArea"] = cssRect(screen.safeX, screen.safeY, screen.safeWidth, screen.safeHeight);
     nlohmann::json buttons = nlohmann::json::object();
     for (platform::Button* b : world.FindObjectsOfType<platform::Button>()) {
         if (!b->interactable || !b->isActiveAndEnabled()) continue;
@@ -209,12 +223,15 @@ void OnStop(platform::World& w) {
 void StartGame(bool kept, const std::string& problem) {
     if (!kept) platform::web::ShowPageNotice("Progress is not kept in this browser: " + problem + ".");
     std::string error;
-    if (!game->inputs.Open({game->options.bot, "", "", game->options.seed, kScenesFolder}, error)) {
+    if (!game->inputs.Open({game->options.bot, "", "", game->options.seed, kScenesFolder, game->options.botMistakes},
+                           error)) {
         platform::Log::Error("brewline: " + error);
         platform::web::ShowPageNotice(error);
         return;
     }
     game->world = std::make_unique<platform::World>(game->inputs.seed(), kDataFolder);
+    platform::Audio::instance().SetMuted(game->options.mute);
+    FirstDayGuide::SetOffForThisRun(game->options.noGuide);
     RegisterGameScenes(*game->world, kScenesFolder);
     game->world->LoadScene(0);
     game->started = std::chrono::steady_clock::now();
@@ -222,6 +239,7 @@ void StartGame(bool kept, const std::string& problem) {
     platform::web::PageOptions page;
     page.fontPath = kFontFile;
     page.fast = game->fast;
+    page.insets = game->options.insets;
     page.beforeFrame = BeforeFrame;
     page.afterFrame = AfterFrame;
     page.afterDraw = [](platform::World& w) {

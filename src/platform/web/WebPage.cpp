@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -28,6 +29,25 @@ EM_JS(void, brewline_first_frame, (), {
     window.brewlineFirstFrameMs = performance.now();
     const loading = document.getElementById("brewline-loading");
     if (loading) loading.hidden = true;
+});
+
+// The page's safe-area insets (notches, home bars) in CSS pixels, as the browser gives them to CSS:
+// a probe element padded by env(safe-area-inset-*). Zero where the browser has none.
+EM_JS(void, brewline_safe_insets, (int* out), {
+    let probe = document.getElementById("brewline-safe-probe");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "brewline-safe-probe";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    const style = getComputedStyle(probe);
+    const px = (v) => Math.max(0, Math.round(parseFloat(v) || 0));
+    HEAP32[(out >> 2) + 0] = px(style.paddingTop);
+    HEAP32[(out >> 2) + 1] = px(style.paddingRight);
+    HEAP32[(out >> 2) + 2] = px(style.paddingBottom);
+    HEAP32[(out >> 2) + 3] = px(style.paddingLeft);
 });
 
 class Page {
@@ -61,6 +81,7 @@ public:
         emscripten_set_mousedown_callback(canvas, this, true, &Page::OnMouse);
         emscripten_set_mousemove_callback(canvas, this, true, &Page::OnMouse);
         emscripten_set_mouseup_callback(canvas, this, true, &Page::OnMouse);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnKey);
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Page::OnResize);
         emscripten_set_visibilitychange_callback(this, true, &Page::OnVisibility);
         emscripten_set_beforeunload_callback(this, &Page::OnLeave);
@@ -69,7 +90,8 @@ public:
     }
 
 private:
-    // The canvas's backing store: its CSS size times the device pixel ratio, capped.
+    // The canvas's backing store: its CSS size times the device pixel ratio, capped; the play area
+    // fitted into it with the safe area's insets (the page's own, or those the address simulates).
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
@@ -77,20 +99,32 @@ private:
         if (ratio_ <= 0) ratio_ = 1;
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
-        if (w == width_ && h == height_) return;
+        if (w == width_ && h == height_ && ratio_ == fittedRatio_) return;
         width_ = w;
         height_ = h;
+        fittedRatio_ = ratio_;
         emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
+        Insets css = options_.insets ? *options_.insets : Insets{};
+        if (!options_.insets) {
+            int page[4] = {0, 0, 0, 0};
+            brewline_safe_insets(page);
+            css = {page[0], page[1], page[2], page[3]};
+        }
+        auto px = [this](int v) { return static_cast<int>(std::lround(v * ratio_)); };
+        world_.screen().insets = {px(css.top), px(css.right), px(css.bottom), px(css.left)};
         world_.screen().Resize(w, h);
     }
 
-    // Page coordinates (CSS pixels from the canvas's top-left) to the engine's (pixels, y up).
+    // Page coordinates (CSS pixels from the canvas's top-left) to the play area's (pixels, y up).
     Vector2 ToScreen(long x, long y) const {
-        return Vector2(static_cast<float>(x * ratio_), static_cast<float>(height_ - 1 - y * ratio_));
+        return world_.screen().FromWindow(
+            Vector2(static_cast<float>(x * ratio_), static_cast<float>(height_ - 1 - y * ratio_)));
     }
 
     void Pointer(PointerPhase phase, Vector2 p) {
         if (hidden_) return;
+        // A press on the bars beside the play area touches nothing.
+        if (phase == PointerPhase::Down && !world_.screen().Contains(p)) return;
         world_.input().Queue({phase, p});
     }
 
@@ -102,8 +136,10 @@ private:
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page.finger_ < 0) {
+                const Vector2 at = page.ToScreen(t.targetX, t.targetY);
+                if (page.hidden_ || !page.world_.screen().Contains(at)) continue;
                 page.finger_ = t.identifier;
-                page.fingerAt_ = page.ToScreen(t.targetX, t.targetY);
+                page.fingerAt_ = at;
                 page.Pointer(PointerPhase::Down, page.fingerAt_);
             } else if (t.identifier == page.finger_) {
                 if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
@@ -122,6 +158,7 @@ private:
         Page& page = *static_cast<Page*>(self);
         const Vector2 p = page.ToScreen(e->targetX, e->targetY);
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) {
+            if (page.hidden_ || !page.world_.screen().Contains(p)) return true;
             page.mouseHeld_ = true;
             page.Pointer(PointerPhase::Down, p);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && page.mouseHeld_) {
@@ -133,6 +170,14 @@ private:
         return true;
     }
 
+    // Esc is the back key (the pause menu); every other key is the browser's.
+    static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+        Page& page = *static_cast<Page*>(self);
+        if (std::string_view(e->key) != "Escape" || e->repeat) return false;
+        if (!page.hidden_ && page.world_.backPressed.filled()) page.world_.backPressed();
+        return true;
+    }
+
     static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
         static_cast<Page*>(self)->FitCanvas();
         return false;
@@ -140,9 +185,11 @@ private:
 
     // Hidden (or left): the pause and focus-loss steps (the game saves), written to IndexedDB at
     // once. Shown again (also back from the browser's page cache): focus and the resume step.
+    // A scene with a pause menu opens it, so the player comes back to it rather than to a running day.
     void GoAway() {
         if (hidden_) return;
         hidden_ = true;
+        if (world_.backPressed.filled() && !world_.frozen()) world_.backPressed();
         world_.Pause(true);
         world_.Focus(false);
         SyncKeptFolderIfChanged();
@@ -190,8 +237,9 @@ private:
         }
         page.lastTime_ = timeMs;
         page.FitCanvas();
-        page.renderer_.Draw(page.world_, page.width_, page.height_);
-        page.renderer_.Present(page.width_, page.height_);
+        const Screen& screen = page.world_.screen();
+        page.renderer_.Draw(page.world_, screen.width, screen.height);
+        page.renderer_.Present(page.width_, page.height_, screen.viewportX, screen.viewportY);
         if (page.options_.afterDraw) page.options_.afterDraw(page.world_);
         if (!page.drawn_) {
             page.drawn_ = true;
@@ -213,6 +261,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int width_ = 0, height_ = 0;
     double ratio_ = 1;
+    double fittedRatio_ = 0;
     double lastTime_ = 0;
     long finger_ = -1;
     Vector2 fingerAt_{0};

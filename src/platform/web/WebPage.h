@@ -3,7 +3,10 @@
 // steps, and the main loop on the browser's animation frames. The same renderer as the window.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/Screen.h"
 
 namespace platform {
 class World;
@@ -18,6 +21,8 @@ struct PageOptions {
     std::string fontPath;
     /// The render resolution's largest device pixel ratio.
     double maxPixelRatio = 2.0;
+    /// Safe-area insets to simulate, in CSS pixels; otherwise the page's own (env(safe-area-inset-*)).
+    std::optional<Insets> insets;
     /// Several fixed 1/60 s frames per animation frame, one drawn (tests, the bot); otherwise one
     /// frame of the real time between animation frames.
     bool fast = false;

@@ -2,7 +2,7 @@
 // Run by scripts/test after scripts/web has built build/web: node tests/app/web/page.test.mjs BUILD_WEB
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, waitForState, steadyButton, pictureVariety } from "./harness.mjs";
+import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety } from "./harness.mjs";
 
 const folder = process.argv[2] || "build/web";
 let server;
@@ -83,6 +83,32 @@ test("touch presses Play and drags the spawned cup onto a working holder", async
   assert.ok(placed.cups.some((c) => c.holder === "working"), "the cup sits on a working holder");
   assert.ok(placed.holders.find((h) => h.type === "spawn").cup, "a new cup was put out on the spawn");
   assert.equal(await page.evaluate(() => window.scrollY), 0, "the page did not scroll");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the play area follows the page: simulated insets, then a turn to landscape pillarboxes it and Play is pressed through it", async () => {
+  const { page, errors } = await phonePage(browser);
+  await page.goto(server.url + "?insets=47,0,34,0&no-guide");
+  const portrait = await waitForState(page, "(s) => s.buttons.PlayButton && s.playArea");
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  assert.ok(near(portrait.playArea[2], 390) && near(portrait.playArea[3], 844), `the whole page plays: ${portrait.playArea}`);
+  const [, top, , height] = portrait.safeArea;
+  assert.ok(near(top, 47) && near(height, 844 - 47 - 34), `the safe area leaves the insets out: ${portrait.safeArea}`);
+
+  await page.setViewport({ ...phone, width: 844, height: 390, isLandscape: true });
+  const wide = await waitForState(page, "(s) => s.playArea[3] < 400");
+  const [x, y, w, h] = wide.playArea;
+  assert.ok(near(h, 390) && near(w, (390 * 9) / 16) && near(x, (844 - w) / 2) && near(y, 0), `pillarboxed: ${wide.playArea}`);
+  const canvas = await page.$eval("#canvas", (c) => [c.width, c.height]);
+  assert.deepEqual(canvas, [1688, 780], "the canvas follows the page at the capped ratio");
+  // A tap on the bar beside the play area presses nothing; Play, where the page says it is, starts the day.
+  await page.touchscreen.tap(x / 2, 200);
+  const { at: play } = await steadyButton(page, "PlayButton");
+  assert.ok(play[0] > x && play[0] < x + w, `Play inside the play area at ${play}`);
+  assert.notEqual((await page.evaluate(() => window.brewlineState)).gameState, 1, "the bar pressed nothing");
+  await page.touchscreen.tap(...play);
+  await waitForState(page, playing);
   assert.deepEqual(errors, []);
   await page.close();
 });
