@@ -2,7 +2,8 @@
 // insets=T,R,B,L in CSS pixels, no-guide, mute), the
 // data folder in IndexedDB, the game on the page's animation frames, and for tests a small
 // read-only window.brewlineState and, when a run with a bot or a number of days ends, its report
-// (window.brewlineReport and <pre id="brewline-report">, the same JSON as --report).
+// (window.brewlineReport and <pre id="brewline-report">, the same JSON as --report) and the cues
+// the game played (window.brewlineCues). Sound starts with the player's first tap, through OpenAL.
 #include <emscripten.h>
 
 #include <chrono>
@@ -30,6 +31,9 @@
 #include "platform/Log.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/SoundBank.h"
+#include "platform/openal/DeviceSuspend.h"
+#include "platform/openal/OpenAlOutput.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 #include "ui/MenuManager.h"
@@ -55,6 +59,12 @@ EM_JS(void, brewline_console, (int level, const char* linePtr), {
 
 EM_JS(void, brewline_publish_state, (const char* jsonPtr), {
     window.brewlineState = Object.freeze(JSON.parse(UTF8ToString(jsonPtr)));
+});
+
+// Appends cues to window.brewlineCues, which only grows.
+EM_JS(void, brewline_publish_cues, (const char* jsonPtr), {
+    const cues = window.brewlineCues || (window.brewlineCues = []);
+    for (const cue of JSON.parse(UTF8ToString(jsonPtr))) cues.push(Object.freeze(cue));
 });
 
 EM_JS(void, brewline_publish_report, (const char* jsonPtr), {
@@ -122,6 +132,7 @@ nlohmann::json PageState(platform::World& world, int daysFinished) {
     if (const MoneyManager* money = world.FindObjectOfType<MoneyManager>()) s["money"] = money->currentMoney;
     if (const MenuManager* menu = MenuManager::Existing()) s["popUp"] = menu->popUpIsOn;
     s["frozen"] = world.frozen();
+    s["audio"] = platform::Audio::instance().output().Describe();
     // The play area and its safe part, in CSS pixels: left, top, width, height.
     const platform::Screen& screen = world.screen();
     auto cssRect = [&](float x, float y, float w, float h) {
@@ -190,6 +201,8 @@ struct WebGame {
     platform::Ref<GameManager> day;
     bool dayCounted = false;
     std::chrono::steady_clock::time_point started;
+    size_t cuesPublished = 0;
+    int framesDrawn = 0;
 };
 WebGame* game = nullptr;
 
@@ -209,6 +222,18 @@ void AfterFrame(platform::World& w) {
         if (DataManager* data = DataManager::Existing()) data->Save();
 }
 
+// The cues logged since the last call, to the page.
+void PublishCues() {
+    const auto& log = platform::Audio::instance().cueLog();
+    if (log.size() == game->cuesPublished) return;
+    nlohmann::json cues = nlohmann::json::array();
+    for (size_t i = game->cuesPublished; i < log.size(); ++i)
+        cues.push_back({{"time", log[i].time}, {"frame", log[i].frame}, {"cue", platform::CueName(log[i].cue)},
+                        {"placed", log[i].placed}});
+    game->cuesPublished = log.size();
+    brewline_publish_cues(cues.dump().c_str());
+}
+
 void OnStop(platform::World& w) {
     if (MoneyBunchManager* decks = w.FindObjectOfType<MoneyBunchManager>()) decks->CreditPendingRewards();
     std::string error;
@@ -217,6 +242,7 @@ void OnStop(platform::World& w) {
     const std::string report = brewline::RunReport(game->stats, w, wall, game->inputs, game->pools).dump(2);
     if (DataManager* data = DataManager::Existing()) data->Save();
     brewline_publish_state(PageState(w, game->stats.daysFinished()).dump().c_str());
+    PublishCues();
     brewline_publish_report(report.c_str());
 }
 
@@ -231,6 +257,7 @@ void StartGame(bool kept, const std::string& problem) {
     }
     game->world = std::make_unique<platform::World>(game->inputs.seed(), kDataFolder);
     platform::Audio::instance().SetMuted(game->options.mute);
+    platform::Audio::instance().SetCueLogEnabled(true);
     FirstDayGuide::SetOffForThisRun(game->options.noGuide);
     RegisterGameScenes(*game->world, kScenesFolder);
     game->world->LoadScene(0);
@@ -244,7 +271,16 @@ void StartGame(bool kept, const std::string& problem) {
     page.afterFrame = AfterFrame;
     page.afterDraw = [](platform::World& w) {
         brewline_publish_state(PageState(w, game->stats.daysFinished()).dump().c_str());
+        PublishCues();
+        // The sounds are made once the menu is on the screen, so that neither the first frame nor
+        // the first tap waits for them.
+        if (++game->framesDrawn == 2) platform::SoundBank::Get();
     };
+    // Browsers start a page's sound only from the player's gesture: the device is opened inside the
+    // handler of the first one. Without a device the game plays on silently.
+    page.onFirstGesture = [] { platform::openal::PlayOnDevice(platform::Audio::instance()); };
+    // A hidden page: the game's focus loss silences the mixer, and the browser's audio stops with it.
+    page.onShown = [](bool shown) { platform::openal::SuspendCurrentDevice(!shown); };
     page.onStop = OnStop;
     if (!platform::web::StartPage(*game->world, std::move(page), error)) {
         platform::Log::Error("brewline: " + error);

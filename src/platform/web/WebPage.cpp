@@ -146,6 +146,7 @@ private:
                     page.fingerAt_ = page.ToScreen(t.targetX, t.targetY);
                     page.Pointer(PointerPhase::Move, page.fingerAt_);
                 } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                    if (type == EMSCRIPTEN_EVENT_TOUCHEND) page.Gesture();
                     page.finger_ = -1;
                     page.world_.input().Queue({PointerPhase::Up, page.fingerAt_});
                 }
@@ -162,6 +163,7 @@ private:
             page.mouseHeld_ = true;
             page.Pointer(PointerPhase::Down, p);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0 && page.mouseHeld_) {
+            page.Gesture();
             page.mouseHeld_ = false;
             page.world_.input().Queue({PointerPhase::Up, p});
         } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -170,9 +172,19 @@ private:
         return true;
     }
 
+    // A lifted finger, a released button or a key: what browsers count as the player's consent to
+    // sound (a touch only once it ends).
+    void Gesture() {
+        if (gestured_) return;
+        gestured_ = true;
+        if (options_.onFirstGesture) options_.onFirstGesture();
+    }
+
     // Esc is the back key (the pause menu); every other key is the browser's.
     static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
         Page& page = *static_cast<Page*>(self);
+        // Esc does not count as the player's consent to sound; other keys do.
+        if (std::string_view(e->key) != "Escape") page.Gesture();
         if (std::string_view(e->key) != "Escape" || e->repeat) return false;
         if (!page.hidden_ && page.world_.backPressed.filled()) page.world_.backPressed();
         return true;
@@ -192,6 +204,7 @@ private:
         if (world_.backPressed.filled() && !world_.frozen()) world_.backPressed();
         world_.Pause(true);
         world_.Focus(false);
+        if (options_.onShown) options_.onShown(false);
         SyncKeptFolderIfChanged();
     }
     void ComeBack() {
@@ -199,6 +212,7 @@ private:
         hidden_ = false;
         world_.Focus(true);
         world_.Pause(false);
+        if (options_.onShown) options_.onShown(true);
         lastTime_ = 0;  // the time away is no game time
         SyncKeptFolderIfChanged();
     }
@@ -269,6 +283,7 @@ private:
     bool hidden_ = false;
     bool stopped_ = false;
     bool drawn_ = false;
+    bool gestured_ = false;
 
 public:
     double ratio() const { return ratio_; }

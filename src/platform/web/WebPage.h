@@ -32,6 +32,11 @@ struct PageOptions {
     std::function<void(World&)> afterFrame;
     /// After each drawn frame (the page's read-only state is published from here).
     std::function<void(World&)> afterDraw;
+    /// Once, inside the handler of the player's first tap, click or key: a browser lets a page start
+    /// its sound only from one.
+    std::function<void()> onFirstGesture;
+    /// After the page went hidden (false: the game's pause and focus steps done) or was shown again.
+    std::function<void(bool shown)> onShown;
     /// Once, when the run stops (before the world quits).
     std::function<void(World&)> onStop;
 };

@@ -113,6 +113,56 @@ test("the play area follows the page: simulated insets, then a turn to landscape
   await page.close();
 });
 
+test("sound starts with the first tap: the page's audio runs fed by the game, stops while the page is hidden, and the cues are logged", async () => {
+  const { page, errors } = await phonePage(browser);
+  // The test's own look at the browser's audio: every context the page makes and the buffers it plays.
+  await page.evaluateOnNewDocument(() => {
+    const Made = window.AudioContext;
+    window.testAudio = { contexts: [], buffers: 0 };
+    window.AudioContext = class extends Made {
+      constructor(...args) {
+        super(...args);
+        window.testAudio.contexts.push(this);
+      }
+      createBufferSource() {
+        ++window.testAudio.buffers;
+        return super.createBufferSource();
+      }
+    };
+  });
+  await page.goto(server.url + "?no-guide");
+  const { at: play, state: menu } = await steadyButton(page, "PlayButton");
+  assert.equal(menu.audio, "no output", "no sound before the player's first gesture");
+  assert.equal(await page.evaluate(() => window.testAudio.contexts.length), 0);
+  await page.touchscreen.tap(...play);
+  await waitForState(page, playing);
+  assert.match((await page.evaluate(() => window.brewlineState)).audio, /^audio device/);
+  const running = () => window.testAudio.contexts.length === 1 && window.testAudio.contexts[0].state === "running";
+  await page.waitForFunction(running, { timeout: 10000 });
+  // The game's mixer keeps it fed: 25 ms buffers, one after another.
+  const fed = await page.evaluate(() => [window.testAudio.buffers, window.testAudio.contexts[0].currentTime]);
+  await new Promise((r) => setTimeout(r, 1000));
+  const later = await page.evaluate(() => [window.testAudio.buffers, window.testAudio.contexts[0].currentTime]);
+  assert.ok(later[0] - fed[0] >= 20, `buffers played in a second: ${later[0] - fed[0]}`);
+  assert.ok(later[1] - fed[1] > 0.5, "the audio clock runs");
+  const cues = await page.evaluate(() => window.brewlineCues.map((c) => c.cue));
+  assert.ok(cues.includes("button"), `the Play button was heard: ${cues}`);
+  assert.ok(cues.includes("music"), "the music started");
+
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  await page.waitForFunction(() => window.testAudio.contexts[0].state === "suspended", { timeout: 5000 });
+  await setHidden(false);
+  await page.waitForFunction(running, { timeout: 5000 });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test("the built-in player plays a day to the finished panel; a reload then shows the next day with the same money", async () => {
   const { page, errors } = await phonePage(browser);
   await page.goto(server.url + "?bot&seed=3&days=1&fast");
