@@ -14,8 +14,14 @@
 
 namespace brewline {
 
-void PoolStats::Count(const std::string& name, platform::Component* owner, int size, int inUse) {
-    Pool& pool = pools_[name];
+PoolStats::Pool& PoolStats::Slot(std::vector<Pool*>& slots, size_t index, const char* name, bool numbered) {
+    // Each pool's name is made once: the watch runs every frame.
+    if (slots.size() <= index) slots.resize(index + 1, nullptr);
+    if (!slots[index]) slots[index] = &pools_[numbered ? name + std::to_string(index) : std::string(name)];
+    return *slots[index];
+}
+
+void PoolStats::Count(Pool& pool, platform::Component* owner, int size, int inUse) {
     if (pool.owner.Get() != owner) {
         // A new day's pool: what it holds when first seen is what it made up front.
         pool.owner = owner ? platform::Ref<platform::Component>(*owner) : nullptr;
@@ -31,27 +37,27 @@ void PoolStats::Observe(platform::World& world) {
         for (const auto& [type, models] : cups->spawnedCups) {
             int inUse = 0;
             for (const CupModel& m : models) inUse += active(m.obj.Get());
-            Count("cups." + std::to_string(static_cast<int>(type)), cups, static_cast<int>(models.size()), inUse);
+            Count(Slot(cups_, static_cast<size_t>(type), "cups.", true), cups, static_cast<int>(models.size()), inUse);
         }
     }
     if (auto* customers = world.FindObjectOfType<CustomerManager>()) {
         int inUse = 0;
         for (const auto& c : customers->customerPool) inUse += c.Get() && c.Get()->gameObject().activeSelf();
-        Count("customers", customers, static_cast<int>(customers->customerPool.size()), inUse);
+        Count(Slot(single_, kCustomers, "customers"), customers, static_cast<int>(customers->customerPool.size()), inUse);
     }
     if (auto* money = world.FindObjectOfType<MoneyBunchManager>()) {
         int inUse = 0;
         for (const auto& d : money->spawnedDecks) inUse += d.obj.Get() && d.obj.Get()->activeSelf();
-        Count("moneyDecks", money, static_cast<int>(money->spawnedDecks.size()), inUse);
+        Count(Slot(single_, kMoneyDecks, "moneyDecks"), money, static_cast<int>(money->spawnedDecks.size()), inUse);
     }
     if (auto* ingredients = world.FindObjectOfType<IngredientManager>()) {
         int inUse = 0;
         for (const auto& go : ingredients->ingredientControllers) inUse += active(go.Get());
-        Count("dragImages", ingredients, static_cast<int>(ingredients->ingredientControllers.size()), inUse);
+        Count(Slot(single_, kDragImages, "dragImages"), ingredients, static_cast<int>(ingredients->ingredientControllers.size()), inUse);
         if (SpriteObjectPool* icons = ingredients->spriteObjectPool.Get()) {
             int flying = 0;
             for (const auto& s : icons->pooledSprites) flying += s.Get() && active(&s.Get()->gameObject());
-            Count("productIcons", icons, static_cast<int>(icons->pooledSprites.size()), flying);
+            Count(Slot(single_, kProductIcons, "productIcons"), icons, static_cast<int>(icons->pooledSprites.size()), flying);
         }
     }
     if (auto* effects = world.FindObjectOfType<EffectsManager>()) {
@@ -60,7 +66,7 @@ void PoolStats::Observe(platform::World& world) {
             if (pool.empty()) continue;
             int inUse = 0;
             for (const EffectModel& e : pool) inUse += active(e.obj.Get());
-            Count("effects." + std::to_string(type), effects, static_cast<int>(pool.size()), inUse);
+            Count(Slot(effects_, static_cast<size_t>(type), "effects.", true), effects, static_cast<int>(pool.size()), inUse);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/World.h"
 
@@ -23,8 +24,11 @@ private:
         platform::Ref<platform::Component> owner;  // the manager of the day's pool, to tell a new day's pool
         int initial = 0, size = 0, peakInUse = 0;
     };
-    void Count(const std::string& name, platform::Component* owner, int size, int inUse);
-    std::map<std::string, Pool> pools_;
+    enum Single : size_t { kCustomers, kMoneyDecks, kDragImages, kProductIcons };
+    Pool& Slot(std::vector<Pool*>& slots, size_t index, const char* name, bool numbered = false);
+    void Count(Pool& pool, platform::Component* owner, int size, int inUse);
+    std::map<std::string, Pool> pools_;     // by name (a map: its entries stay where they are)
+    std::vector<Pool*> cups_, effects_, single_;  // by cup type, effect type, Single
 };
 
 }  // namespace brewline

@@ -135,6 +135,11 @@ void BuildMachinesSection(SceneContext& ctx) {
     SceneNode section = ctx.Section("machines");
     World& world = ctx.world();
     ReadPieces(ctx, section);
+    // The pieces and their walls meet only each other: nothing else is ever near them where it
+    // would show, and the machines' drop targets need not hear of every piece that falls through.
+    Physics& physics = world.system<Physics>();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != TextResources::LAYER_IGNORE_ALL) physics.IgnoreLayerCollision(TextResources::LAYER_IGNORE_ALL, layer);
 
     auto* manager = world.CreateObject("MachineManager")->AddComponent<MachineManager>();
 

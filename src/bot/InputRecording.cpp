@@ -17,7 +17,7 @@ namespace bot {
 namespace {
 
 constexpr const char* kHeaderWord = "brewline-replay";
-constexpr int kFormat = 2;  // 1 had no end line
+constexpr int kFormat = 3;  // 1 had no end line, 2 no simulation version
 
 const char* PhaseName(platform::PointerPhase p) {
     switch (p) {
@@ -72,7 +72,8 @@ bool Coordinate(std::string_view s, float& out) {
 
 std::string Recording::ToText() const {
     std::ostringstream out;
-    out << kHeaderWord << ' ' << kFormat << "\nseed " << seed << "\nscenes " << sceneFingerprint << "\n";
+    out << kHeaderWord << ' ' << kFormat << "\nseed " << seed << "\nscenes " << sceneFingerprint << "\nsimulation "
+        << simulationVersion << "\n";
     for (const RecordedEvent& e : events)
         out << e.frame << ' ' << PhaseName(e.event.phase) << ' ' << FloatText(e.event.position.x) << ' '
             << FloatText(e.event.position.y) << '\n';
@@ -119,6 +120,12 @@ bool Recording::FromText(const std::string& text, Recording& out, std::string& e
     w = wholeLine();
     if (w.size() != 2 || w[0] != "scenes") return fail("expected \"scenes FINGERPRINT\"");
     r.sceneFingerprint = std::string(w[1]);
+    r.simulationVersion = 1;
+    if (format >= 3) {
+        w = wholeLine();
+        if (w.size() != 2 || w[0] != "simulation" || !WholeNumber(w[1], r.simulationVersion) || r.simulationVersion < 1)
+            return fail("expected \"simulation V\" with V a whole number from 1");
+    }
     int64_t lastFrame = 0;
     bool ended = false;
     while (nextLine()) {
@@ -211,6 +218,12 @@ bool InputReplayer::Load(const std::string& path, const std::string& sceneFinger
     if (r.sceneFingerprint != sceneFingerprint) {
         error = "the recording " + path + " was made with other scene data (fingerprint " + r.sceneFingerprint +
                 ", these scenes have " + sceneFingerprint + "), so it cannot be replayed";
+        return false;
+    }
+    if (r.simulationVersion != kSimulationVersion) {
+        error = "the recording " + path + " was made with simulation version " + std::to_string(r.simulationVersion) +
+                " and this game plays version " + std::to_string(kSimulationVersion) +
+                " (the same pointer events play out differently), so it cannot be replayed";
         return false;
     }
     recording_ = std::move(r);

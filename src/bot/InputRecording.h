@@ -13,6 +13,11 @@
 
 namespace bot {
 
+/// What the same pointer events make of a run: raised whenever a change to the game or its physics
+/// plays recorded events out differently, so that an older recording is refused, not misplayed.
+/// Recordings from before the number was written are version 1.
+inline constexpr int kSimulationVersion = 2;
+
 struct RecordedEvent {
     int64_t frame = 0;  // the world's frame number that applied it (1 is the first frame)
     platform::PointerEvent event;
@@ -22,11 +27,12 @@ struct RecordedEvent {
 struct Recording {
     uint64_t seed = 0;
     std::string sceneFingerprint;
+    int simulationVersion = kSimulationVersion;
     std::vector<RecordedEvent> events;  // in frame order
     int64_t endFrame = 0;               // the recorded run's last frame (at least the last event's)
 
-    /// The file text: a header line, "seed N", "scenes HASH", "F down|drag|up X Y" per event and
-    /// "end F" last, so that a cut-off file is told from a whole one.
+    /// The file text: a header line, "seed N", "scenes HASH", "simulation V", "F down|drag|up X Y"
+    /// per event and "end F" last, so that a cut-off file is told from a whole one.
     std::string ToText() const;
     /// Parses ToText's format (LF or CRLF line ends; recordings of the first format, which had no
     /// end line, end at their last event). On failure returns false with `error` naming the line.
@@ -59,8 +65,9 @@ private:
 /// Feeds a recording back: before each frame, the events that frame applied when it was recorded.
 class InputReplayer {
 public:
-    /// Reads `path` and checks it against this run's scene data. Refuses (false, `error` says why) an
-    /// unreadable file or one recorded against other scene data.
+    /// Reads `path` and checks it against this run's scene data and simulation version. Refuses
+    /// (false, `error` says why) an unreadable file, one recorded against other scene data and one
+    /// of another simulation version.
     bool Load(const std::string& path, const std::string& sceneFingerprint, std::string& error);
     uint64_t seed() const { return recording_.seed; }
     /// Call once before each World::Step.

@@ -25,6 +25,8 @@ namespace {
 constexpr float kMaxQueryDistance = 10000.f;
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.1f;
+constexpr int kSolverIterations = 6;
+constexpr float kSecondsToSleep = 0.5f;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -178,7 +180,16 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<Entry>> entries;  // in the order they joined
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::unordered_map<const Rigidbody*, Entry*> byBody;
-    std::map<PairKey, Pair> pairs;
+    // Who is inside which trigger, sorted by key. The trigger pass reuses the containers below, so
+    // a step allocates nothing once they have grown to the scene's needs.
+    std::vector<std::pair<PairKey, Pair>> pairs, nextPairs;
+    struct Touch {
+        PairKey key;
+        Collider* other;  // alive for the pass that found it
+        const Entry* trigger;
+    };
+    std::vector<Touch> touching;
+    std::vector<Pair> left, entered;
     uint64_t nextSeq = 1;
     std::vector<float> scratch;  // reused by Sync: no allocation per collider and step
 
@@ -190,6 +201,11 @@ struct Physics::Impl {
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(btVector3(0, 0, 0));
+        // Nothing here stacks higher than a few pieces: six solver passes settle a pile or a tipped
+        // box as well as Bullet's ten (four leave an off-centre box rocking), and a body at rest for
+        // half a second sleeps (Bullet waits two).
+        dynamics.getSolverInfo().m_numIterations = kSolverIterations;
+        gDeactivationTime = kSecondsToSleep;
     }
     ~Impl() {
         // Components may already be gone (world teardown): touch only our own Bullet objects.
@@ -489,14 +505,11 @@ struct Physics::Impl {
             Build(*e);
         if (!notify) return;
         std::vector<Ref<Collider>> others;
-        for (auto p = pairs.begin(); p != pairs.end();) {
-            if (p->first.trigger == seq || p->first.other == seq) {
-                others.push_back(p->first.trigger == seq ? p->second.other : p->second.trigger);
-                p = pairs.erase(p);
-            } else {
-                ++p;
-            }
-        }
+        std::erase_if(pairs, [&](const std::pair<PairKey, Pair>& p) {
+            if (p.first.trigger != seq && p.first.other != seq) return false;
+            others.push_back(p.first.trigger == seq ? p.second.other : p.second.trigger);
+            return true;
+        });
         // The collider is still alive here (we are inside its OnDisable or destruction).
         for (auto& o : others)
             if (Collider* other = o.Get()) Deliver(other->gameObject(), c, false);
@@ -559,7 +572,7 @@ struct Physics::Impl {
     // Who is inside which trigger, read off the contacts the step itself found: triggers take part
     // in the narrow phase with no response, so nothing is tested twice.
     void UpdateTriggers() {
-        std::map<PairKey, Pair> now;
+        touching.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -574,25 +587,47 @@ struct Physics::Impl {
                     const int child = side == 0 ? cp.m_index1 : cp.m_index0;
                     const uint64_t seq = SeqOf(other, child);
                     Collider* c = seq ? ColliderOf(other, child) : nullptr;
-                    if (c) now.emplace(PairKey{t->parts[0].seq, seq}, Pair{t->parts[0].ref, Ref<Collider>(*c)});
+                    if (c) touching.push_back({PairKey{t->parts[0].seq, seq}, c, t});
                 }
             }
         }
-        std::vector<std::pair<Pair, bool>> events;  // (pair, entered)
-        for (auto& [k, p] : pairs)
-            if (!now.count(k)) events.emplace_back(p, false);
-        for (auto& [k, p] : now)
-            if (!pairs.count(k)) events.emplace_back(p, true);
-        pairs = std::move(now);
-        for (auto& [p, entered] : events) {
-            Collider* t = p.trigger.Get();
-            Collider* o = p.other.Get();
-            if (!t || !o) continue;
-            Deliver(t->gameObject(), *o, entered);
-            t = p.trigger.Get();
-            o = p.other.Get();
-            if (t && o) Deliver(o->gameObject(), *t, entered);
+        std::sort(touching.begin(), touching.end(), [](const Touch& a, const Touch& b) { return a.key < b.key; });
+        // Walk the pairs of the last step and those of this one side by side, both sorted by key.
+        left.clear();
+        entered.clear();
+        nextPairs.clear();
+        size_t i = 0, j = 0;
+        while (i < pairs.size() || j < touching.size()) {
+            if (j > 0 && j < touching.size() && touching[j].key == touching[j - 1].key) {
+                ++j;  // the same pair through another contact point
+                continue;
+            }
+            if (j >= touching.size() || (i < pairs.size() && pairs[i].first < touching[j].key)) {
+                left.push_back(pairs[i++].second);
+            } else if (i >= pairs.size() || touching[j].key < pairs[i].first) {
+                Pair p{touching[j].trigger->parts[0].ref, Ref<Collider>(*touching[j].other)};
+                entered.push_back(p);
+                nextPairs.emplace_back(touching[j++].key, std::move(p));
+            } else {
+                nextPairs.push_back(std::move(pairs[i++]));
+                ++j;
+            }
         }
+        std::swap(pairs, nextPairs);
+        // What left is told before what entered, each in key order; a hook may take colliders out
+        // (Remove edits `pairs`, never these lists).
+        for (const Pair& p : left) Tell(p, false);
+        for (const Pair& p : entered) Tell(p, true);
+    }
+
+    static void Tell(const Pair& p, bool entered) {
+        Collider* t = p.trigger.Get();
+        Collider* o = p.other.Get();
+        if (!t || !o) return;
+        Deliver(t->gameObject(), *o, entered);
+        t = p.trigger.Get();
+        o = p.other.Get();
+        if (t && o) Deliver(o->gameObject(), *t, entered);
     }
 
     void Step(float dt) {

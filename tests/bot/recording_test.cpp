@@ -20,6 +20,7 @@ TEST(Recording, TextRoundTripsEveryPositionExactly) {
     Recording r;
     r.seed = 18446744073709551615ull;
     r.sceneFingerprint = "00ff00ff00ff00ff";
+    r.simulationVersion = 7;
     r.events = {{1, {PointerPhase::Down, Vector2(0.1f, 959.999f)}},
                 {1, {PointerPhase::Move, Vector2(1.0f / 3.0f, 2.0f / 3.0f)}},
                 {7, {PointerPhase::Up, Vector2(-0.0f, 123456.789f)}}};
@@ -28,6 +29,7 @@ TEST(Recording, TextRoundTripsEveryPositionExactly) {
     ASSERT_TRUE(Recording::FromText(r.ToText(), back, error)) << error;
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.sceneFingerprint, r.sceneFingerprint);
+    EXPECT_EQ(back.simulationVersion, 7);
     ASSERT_EQ(back.events.size(), r.events.size());
     for (size_t i = 0; i < r.events.size(); ++i) {
         EXPECT_EQ(back.events[i].frame, r.events[i].frame);
@@ -39,6 +41,7 @@ TEST(Recording, TextRoundTripsEveryPositionExactly) {
 TEST(Recording, BadFilesAreRefusedNamingTheLine) {
     const std::string head = "brewline-replay 1\nseed 3\nscenes abc\n";  // the first format: no end line
     const std::string head2 = "brewline-replay 2\nseed 3\nscenes abc\n";
+    const std::string head3 = "brewline-replay 3\nseed 3\nscenes abc\n";  // then the simulation version
     const struct {
         std::string text;
         std::string line;
@@ -54,7 +57,10 @@ TEST(Recording, BadFilesAreRefusedNamingTheLine) {
         {"brewline-replay 1\nseed 3 4\nscenes abc\n", "line 2"},
         {head + "1 down 10 nan\n", "line 4"},
         {head + "1 down 10 10", "line 4"},                 // cut off: no line end
-        {"brewline-replay 3\nseed 3\nscenes abc\n", "line 1"},
+        {"brewline-replay 4\nseed 3\nscenes abc\nsimulation 2\nend 0\n", "line 1"},
+        {head3 + "1 down 10 10\nend 1\n", "line 4: expected \"simulation V\""},
+        {head3 + "simulation 0\nend 0\n", "line 4"},
+        {head3 + "simulation two\nend 0\n", "line 4"},
         {head2 + "1 down 10 10\n", "line 5: the recording is cut off"},  // no end line
         {head2 + "1 down 10 10\nend 1", "line 5: the recording is cut off"},
         {head2 + "4 down 10 10\nend 3\n", "line 5"},    // ends before its last event
@@ -82,9 +88,13 @@ TEST(Recording, CrLfLineEndsAndTheFirstFormatAreRead) {
     EXPECT_EQ(back.ToText(), r.ToText());
     EXPECT_EQ(back.endFrame, 40);
 
-    // A recording of the first format ends with its last event.
+    // A recording of the first format ends with its last event; those of the first two formats were
+    // made by the first simulation.
     ASSERT_TRUE(Recording::FromText("brewline-replay 1\nseed 9\nscenes abc\n2 down 1 2\n3 up 1 2\n", back, error)) << error;
     EXPECT_EQ(back.endFrame, 3);
+    EXPECT_EQ(back.simulationVersion, 1);
+    ASSERT_TRUE(Recording::FromText("brewline-replay 2\nseed 9\nscenes abc\nend 0\n", back, error)) << error;
+    EXPECT_EQ(back.simulationVersion, 1);
 }
 
 TEST(Recording, TheRecorderOpensItsFileAtTheStart) {
@@ -107,7 +117,7 @@ TEST(Recording, TheRecorderOpensItsFileAtTheStart) {
     EXPECT_EQ(content(), recorder.recording().ToText());
 }
 
-TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
+TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenesAndSimulations) {
     testing_support::TempDir dir;
     Recording r;
     r.seed = 5;
@@ -122,6 +132,20 @@ TEST(Recording, TheReplayerFeedsEachFrameItsOwnEventsAndRefusesOtherScenes) {
     std::string error;
     EXPECT_FALSE(other.Load(dir.File("run.rec"), "0000000000000000", error));
     EXPECT_NE(error.find("other scene data"), std::string::npos) << error;
+
+    // Another simulation version, older (a file of the format before the version was written) or newer.
+    std::ofstream(dir.File("old.rec")) << "brewline-replay 2\nseed 5\nscenes " << r.sceneFingerprint << "\nend 5\n";
+    Recording newer = r;
+    newer.simulationVersion = bot::kSimulationVersion + 1;
+    std::ofstream(dir.File("newer.rec")) << newer.ToText();
+    for (const auto& [file, version] : {std::pair{"old.rec", 1}, std::pair{"newer.rec", bot::kSimulationVersion + 1}}) {
+        EXPECT_FALSE(other.Load(dir.File(file), r.sceneFingerprint, error)) << file;
+        EXPECT_NE(error.find("was made with simulation version " + std::to_string(version) + " and this game plays version " +
+                             std::to_string(bot::kSimulationVersion)),
+                  std::string::npos)
+            << error;
+        EXPECT_FALSE(other.damaged()) << "a whole file of another version is not damaged";
+    }
 
     bot::InputReplayer replayer;
     ASSERT_TRUE(replayer.Load(dir.File("run.rec"), r.sceneFingerprint, error)) << error;

@@ -175,7 +175,7 @@ TEST(RecordedDay, RestartAndReplay) {
         ExpectTheReplayGivesTheSameReport(day);
     }
     {
-        SCOPED_TRACE("a replay of other scene data is refused");
+        SCOPED_TRACE("a replay of other scene data or another simulation version is refused");
         ExpectAReplayOfOtherSceneDataIsRefused(day);
     }
 }
@@ -256,6 +256,18 @@ void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded) {
                        other.File("refused.log")),
               1);
     EXPECT_NE(ReadText(other.File("refused.log")).find("was made with other scene data"), std::string::npos);
+
+    // A recording of another simulation version is refused the same way.
+    text = ReadText(recorded.dir.File("day.rec"));
+    const size_t version = text.find("\nsimulation ");
+    ASSERT_NE(version, std::string::npos);
+    const size_t lineEnd = text.find('\n', version + 1);
+    std::ofstream(other.File("older.rec")) << text.substr(0, version) << "\nsimulation 1" << text.substr(lineEnd);
+    EXPECT_EQ(Brewline("--headless --days 1 --replay '" + other.File("older.rec") + "' --data-dir '" + other.path() + "'",
+                       other.File("older.log")),
+              1);
+    EXPECT_NE(ReadText(other.File("older.log")).find("was made with simulation version 1"), std::string::npos)
+        << ReadText(other.File("older.log"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "bot/InputRecording.h"
 #include "bot/SceneFingerprint.h"
 #include "run_brewline.h"
 #include "scenes/PlayScene.h"
@@ -16,7 +17,10 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string Head() { return "brewline-replay 2\nseed 4\nscenes " + bot::SceneFingerprint(DefaultScenesDir()) + "\n"; }
+std::string Head() {
+    return "brewline-replay 3\nseed 4\nscenes " + bot::SceneFingerprint(DefaultScenesDir()) + "\nsimulation " +
+           std::to_string(bot::kSimulationVersion) + "\n";
+}
 
 }  // namespace
 
@@ -44,8 +48,8 @@ TEST(Replay, DamagedAndEndlessRecordingsAreRefused) {
         int exitCode;
         std::string says;
     } cases[] = {
-        {dir.File("trailing.rec"), 2, "(line 4: expected \"FRAME down|drag|up X Y\")"},
-        {dir.File("cut.rec"), 2, "(line 5: the recording is cut off"},
+        {dir.File("trailing.rec"), 2, "(line 5: expected \"FRAME down|drag|up X Y\")"},
+        {dir.File("cut.rec"), 2, "(line 6: the recording is cut off"},
         {"/dev/zero", 1, "/dev/zero is not a regular file"},
     };
     for (const auto& c : cases) {
