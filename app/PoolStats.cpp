@@ -32,6 +32,10 @@ void PoolStats::Count(Pool& pool, platform::Component* owner, int size, int inUs
 }
 
 void PoolStats::Observe(platform::World& world) {
+    // The pools grow only by making objects and are in use by activity: nothing else changes them.
+    if (&world == seenWorld_ && world.lookupVersion() == seenVersion_) return;
+    seenWorld_ = &world;
+    seenVersion_ = world.lookupVersion();
     auto active = [](const platform::GameObject* go) { return go && go->activeInHierarchy(); };
     if (auto* cups = world.FindObjectOfType<CupControllerManager>()) {
         for (const auto& [type, models] : cups->spawnedCups) {

@@ -29,6 +29,8 @@ private:
     void Count(Pool& pool, platform::Component* owner, int size, int inUse);
     std::map<std::string, Pool> pools_;     // by name (a map: its entries stay where they are)
     std::vector<Pool*> cups_, effects_, single_;  // by cup type, effect type, Single
+    const platform::World* seenWorld_ = nullptr;  // and its objects' version when last counted
+    uint64_t seenVersion_ = 0;
 };
 
 }  // namespace brewline

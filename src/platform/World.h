@@ -129,6 +129,9 @@ public:
     void NoteHookChange() { ++structureVersion_; }
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
+    /// Changes whenever an object or component is made or destroyed or an object's activity
+    /// changes: a watcher of objects may skip a frame in which it stayed the same.
+    uint64_t lookupVersion() const { return lookupVersion_; }
 
     // ---- templates ----
     /// Builds a copy under `parent` (local pose from the template) or at a world pose.
