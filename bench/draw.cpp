@@ -3,9 +3,11 @@
 // The frame is fixed by a seed and a frame number: the built-in player plays from a new game at the
 // fixed 1/60 s step up to it, where all three queue lines are long and beans lie in the hopper.
 //
-// Usage: bench_draw [--shot FILE] [--find] [Google Benchmark flags]
+// Usage: bench_draw [--shot FILE] [--find] [--frame N] [Google Benchmark flags]
 //        bench_draw --diff A.png B.png
 //   --shot FILE  also writes the busy frame as a PNG (to compare pictures between builds)
+//   --frame N    draws frame N instead of the busy frame, whatever it shows (a picture of any moment of
+//                play, say pieces mid-pour, to compare between builds)
 //   --find       plays on until the first busy frame and prints its number (after a change of play)
 //   --diff       prints the share of pixels that differ between two pictures of one size: at all, and
 //                by more than 8 of 255 in a channel (what an eye might notice)
@@ -23,6 +25,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "bot/RunInputs.h"
 #include "customers/CustomerManager.h"
 #include "machines/CoffeeMachine.h"
@@ -36,7 +40,7 @@
 namespace {
 
 constexpr uint64_t kSeed = 1;
-constexpr int64_t kBusyFrame = 102464;  // found with --find
+constexpr int64_t kBusyFrame = 70275;  // found with --find
 constexpr int kWidth = 540, kHeight = 960;
 
 double CpuSeconds() {
@@ -66,15 +70,18 @@ bool IsBusy(platform::World& world) {
 
 // The game played up to the busy frame, with a window and the renderer to draw it.
 struct BusyScene {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "brewline-bench-draw";
+    // A folder of its own per process, so that runs side by side do not share a save file.
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("brewline-bench-draw-" + std::to_string(getpid()));
     bot::RunInputs inputs;
     std::unique_ptr<platform::World> world;
     platform::sdl::Window window;
     platform::sdl::GameRenderer renderer;
     std::string error;
 
-    // Plays to `frame` (or, with frame 0, to the first busy frame); false with `error` on failure.
-    bool Prepare(int64_t frame) {
+    // Plays to `frame` (or, with frame 0, to the first busy frame); false with `error` on failure,
+    // and when that frame is not busy unless `anyFrame`.
+    bool Prepare(int64_t frame, bool anyFrame) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         bot::RunInputOptions in;
@@ -99,7 +106,7 @@ struct BusyScene {
             inputs.AfterFrame(*world);
             if (!frame && IsBusy(*world)) return true;
         }
-        if (!IsBusy(*world)) {
+        if (!anyFrame && !IsBusy(*world)) {
             error = "frame " + std::to_string(world->frameCount()) +
                     " is not busy (three long lines, beans in the hopper): find the new one with --find";
             return false;
@@ -177,18 +184,28 @@ int main(int argc, char** argv) {
     platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
     std::string shot;
     bool find = false;
+    int64_t frame = kBusyFrame;
+    bool anyFrame = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
             shot = argv[++i];
         else if (std::strcmp(argv[i], "--find") == 0)
             find = true;
+        else if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
+            frame = std::strtoll(argv[++i], nullptr, 10);
+            anyFrame = true;
+            if (frame <= 0) {
+                std::fprintf(stderr, "bench_draw: --frame needs a frame number above 0, not %s\n", argv[i]);
+                return 2;
+            }
+        }
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     BusyScene busy;
-    if (!busy.Prepare(find ? 0 : kBusyFrame)) {
+    if (!busy.Prepare(find ? 0 : frame, anyFrame)) {
         std::fprintf(stderr, "bench_draw: %s\n", busy.error.c_str());
         return 1;
     }
