@@ -149,6 +149,15 @@ TaskHandle CoroutineUtils::PingPonOnceTransformScale(Transform& transform, Vecto
     return Run(_PingPongOnceTransformScale(&transform.gameObject(), minScale, maxScale, duration), transform);
 }
 
+TaskHandle CoroutineUtils::TweenValue(GameObject& anchor, float from, float to, float duration, Ease ease,
+                                      std::function<void(float)> write) {
+    if (!(duration > 0)) {
+        if (write) write(to);
+        return {};
+    }
+    return Run(_TweenValue(&anchor, from, to, duration, ease, std::move(write)), anchor.transform());
+}
+
 TaskHandle CoroutineUtils::DelayedAction(std::function<void()> action, float delay) {
     return platform::World::Current().scheduler().Start(_DelayedAction(std::move(action), delay));
 }
@@ -242,6 +251,18 @@ Task CoroutineUtils::_PingPongOnceTransformScale(Ref<GameObject> target, Vector3
         t->SetLocalScale(minScale + (maxScale - minScale) * PingPongFactor(elapsed, duration));
         co_await NextFrame();
     }
+}
+
+Task CoroutineUtils::_TweenValue(Ref<GameObject> anchor, float from, float to, float duration, Ease ease,
+                                 std::function<void(float)> write) {
+    float elapsed = 0;
+    while (elapsed < duration) {
+        if (!anchor) co_return;
+        if (write) write(from + (to - from) * Eased(ease, Ratio(elapsed, duration)));
+        elapsed += FrameDelta();
+        co_await NextFrame();
+    }
+    if (anchor && write) write(to);
 }
 
 Task CoroutineUtils::_DelayedAction(std::function<void()> action, float delay) {

@@ -9,6 +9,9 @@
 // the time is up the end value is written exactly. A tween ends at its next step, without writing, once
 // its transform's object is gone. The service keeps no state: everything lives in the tasks.
 //
+// TweenValue eases a plain number (a counting display, a wobble's phase) and hands it to a writer, so
+// anything a number drives moves through the same stepping.
+//
 // The Rect twins tween interface widgets: they act on the widget object's transform (position in screen
 // pixels, rotation, local scale) exactly like the plain routines, not on anchored coordinates.
 #pragma once
@@ -20,6 +23,7 @@
 #include "platform/Math.h"
 #include "platform/Task.h"
 #include "platform/Transform.h"
+#include "tween/Easing.h"
 
 namespace platform {
 class RectTransform;
@@ -66,6 +70,11 @@ public:
     /// (no snap, no return).
     platform::TaskHandle PingPonOnceTransformScale(platform::Transform& transform, platform::Vector3 minScale,
                                                    platform::Vector3 maxScale, float duration);
+    /// Hands `write` the number from `from` to `to` along `ease` every frame, exactly `to` at the end;
+    /// anchored to `anchor` (ends without writing once it is gone). A duration of 0 or less writes `to`
+    /// at once and starts nothing.
+    platform::TaskHandle TweenValue(platform::GameObject& anchor, float from, float to, float duration, Ease ease,
+                                    std::function<void(float)> write);
     /// Calls `action` (may be empty) once after `delay` seconds; never inside this call, even for 0.
     platform::TaskHandle DelayedAction(std::function<void()> action, float delay);
 
@@ -108,6 +117,8 @@ private:
     static platform::Task _PingPongOnceTransformScale(platform::Ref<platform::GameObject> target,
                                                       platform::Vector3 minScale, platform::Vector3 maxScale,
                                                       float duration);
+    static platform::Task _TweenValue(platform::Ref<platform::GameObject> anchor, float from, float to,
+                                      float duration, Ease ease, std::function<void(float)> write);
     static platform::Task _DelayedAction(std::function<void()> action, float delay);
     static platform::Task _MoveRectTransformToTargetPosition(platform::RectTransform& rectTransform,
                                                              platform::Vector3 targetPosition, float duration,

@@ -2,7 +2,9 @@
 // tweens whose object goes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/Ui.h"
 #include "support/support.h"
@@ -329,4 +331,43 @@ TEST_F(Tweens, RectTwinsMoveTheWidgetTransformStepForStepLikeThePlainRoutines) {
                     done.localScale() != Vector3(1))
             << "the widget did not change";
     }
+}
+
+TEST(Easing, EveryCurveRunsFromZeroToOneAndOnlyTheBackCurvePassesTheEnd) {
+    for (Ease e : {Ease::Linear, Ease::OutCubic, Ease::InCubic, Ease::OutBack}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        EXPECT_NEAR(Eased(e, 0), 0, 1e-6f);
+        EXPECT_NEAR(Eased(e, 1), 1, 1e-6f);
+        EXPECT_NEAR(Eased(e, 1.5f), 1, 1e-6f) << "clamped past the end";
+        float peak = 0;
+        for (float t = 0; t <= 1; t += 0.05f) peak = std::max(peak, Eased(e, t));
+        if (e == Ease::OutBack)
+            EXPECT_GT(peak, 1.05f);
+        else
+            EXPECT_LE(peak, 1.f + 1e-6f);
+    }
+    EXPECT_GT(Eased(Ease::OutCubic, 0.25f), 0.5f) << "fast start";
+    EXPECT_LT(Eased(Ease::InCubic, 0.5f), 0.2f) << "slow start";
+}
+
+TEST_F(Tweens, AValueTweenWritesEasedStepsThenExactlyItsEndAndStopsWithItsAnchor) {
+    std::vector<float> written;
+    const TaskHandle h = tweens->TweenValue(*cup, 10, 20, 1.f, Ease::InCubic, [&](float v) { written.push_back(v); });
+    for (int i = 0; i < 6; ++i) world.Step(kFrame);
+    EXPECT_FALSE(IsTaskRunning(h));
+    const std::vector<float> expected{10, 10 + 10 * Eased(Ease::InCubic, 0.25f), 10 + 10 * Eased(Ease::InCubic, 0.5f),
+                                      10 + 10 * Eased(Ease::InCubic, 0.75f), 20};
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(written[i], expected[i]) << i;
+
+    written.clear();
+    EXPECT_FALSE(tweens->TweenValue(*cup, 0, 5, 0.f, Ease::Linear, [&](float v) { written.push_back(v); }));
+    EXPECT_EQ(written, std::vector<float>{5}) << "no time: the end at once";
+
+    written.clear();
+    GameObject* gauge = world.CreateObject("Gauge");
+    tweens->TweenValue(*gauge, 0, 1, 1.f, Ease::Linear, [&](float v) { written.push_back(v); });
+    world.DestroyImmediate(gauge);
+    world.Step(kFrame);
+    EXPECT_EQ(written.size(), 1u) << "only the first step, inside the call";
 }
