@@ -25,6 +25,8 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "recipes/RecipeManager.h"
+#include "ui/MenuManager.h"
+#include "ui/PanelSlide.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -206,6 +208,8 @@ std::optional<Vector2> Bot::ScreenOf(const Vector3& world) {
 bool Bot::ClickVisibleButton(const char* name) {
     for (platform::Button* b : world_.FindObjectsOfType<platform::Button>()) {
         if (b->gameObject().name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
+        // A panel on its way in is watched until it stands still, then tapped where it came to rest.
+        if (!PanelSlide::Settled(b->gameObject())) return true;
         const platform::RectTransform* rt = b->gameObject().GetComponent<platform::RectTransform>();
         if (!rt) continue;
         const platform::Rect r = rt->screenRect();
@@ -277,6 +281,8 @@ bool Bot::PlayDay() {
 bool Bot::BuyLine() {
     const MoneyManager* money = MoneyManager::instance();
     if (!money) return false;
+    // The balance is read once the money display has stopped counting, as a player reads it.
+    if (const MenuManager* menu = MenuManager::Existing(); menu && !menu->CountsSettled()) return false;
     for (PurchaseSign* sign : world_.FindObjectsOfType<PurchaseSign>()) {
         platform::Text* price = sign->txt.Get();
         if (!price || !price->isActiveAndEnabled() || price->text.empty()) continue;

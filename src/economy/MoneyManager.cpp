@@ -47,5 +47,9 @@ std::string MoneyManager::FormatEveryThirdPower(float target, const std::string&
 }
 
 void MoneyManager::ShowBalance(bool doPingPong) {
-    MenuManager::instance()->UpdateMoneyUI(FormatEveryThirdPower(currentMoney, "N0"), doPingPong);
+    platform::Ref<const MoneyManager> self = this;
+    const NumberCulture culture = this->culture;
+    MenuManager::instance()->UpdateMoneyUI(currentMoney, [self, culture](float v) {
+        return self ? self->FormatEveryThirdPower(v, "N0") : FormatNumber(v, "N0", culture);
+    }, doPingPong);
 }

@@ -9,7 +9,9 @@
 #include "core/ScreenDesign.h"
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
+#include "ui/ButtonPress.h"
 #include "ui/DaySummary.h"
+#include "ui/PanelSlide.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
 #include "ui/SaveNotice.h"
@@ -141,6 +143,7 @@ public:
         GameObject* go = Image(key, name, parent, "rounded", true);
         auto* button = go->AddComponent<platform::Button>();
         button->onClick.AddListener(std::move(onClick));
+        go->AddComponent<ButtonPress>();
         Label(key + "/caption", name + "Caption", go, caption, TextAlignment::Center, true);
         return button;
     }
@@ -386,6 +389,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     out.playButton = make.Button("menu/playButton", "PlayButton", menuPanel, layout.playCaption,
                                  call(&MenuManager::PlayGame));
     make.Notice("menu/notice", menuPanel, kMenuNoticeLines, true);
+    menuPanel->AddComponent<PanelSlide>();
     menu->menuPanel = *menuPanel;
 
     // ---- play HUD ----
@@ -425,6 +429,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     make.Label("gameOver/title", "Title", gameOver, layout.gameOverTitle, TextAlignment::Center, true);
     out.gameOverReplayButton = make.Button("gameOver/replayButton", "ReplayButton", gameOver, layout.tryAgainCaption,
                                            call(&MenuManager::ReplayLevel));
+    gameOver->AddComponent<PanelSlide>();
     menu->gameOverPanel = *gameOver;
 
     // ---- day finished ----
@@ -437,6 +442,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                  call(&MenuManager::NextLevel));
     out.replayButton = make.Button("finished/replayButton", "ReplayButton", finished, layout.replayCaption,
                                    call(&MenuManager::ReplayLevel));
+    finished->AddComponent<PanelSlide>();
     menu->gameFinishedPanel = *finished;
 
     // ---- recipe book ----
@@ -452,6 +458,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     out.recipeBookCloseButton = make.Button("book/closeButton", "CloseButton", book, layout.closeCaption, [self] {
         if (self) self->ToggleRecipePanel(false);
     });
+    book->AddComponent<PanelSlide>();
     menu->recipePanel = *book;
     menu->recipePanelRecipeUIHolder = *content;
     menu->recipeUI = RecipeCardTemplate(layout);

@@ -2,6 +2,7 @@
 #include "ui/MenuManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "flow/GameManager.h"
@@ -11,6 +12,7 @@
 #include "recipes/Recipe.h"
 #include "recipes/RecipeManager.h"
 #include "tween/CoroutineUtils.h"
+#include "ui/PanelSlide.h"
 
 using platform::Vector3;
 
@@ -20,6 +22,7 @@ void MenuManager::Init() {
 }
 
 void MenuManager::Start() {
+    dialEuler_ = morningCursorRotation;
     if (dayCursor) dayCursor->transform().SetLocalRotation(platform::Euler(morningCursorRotation));
     PlaceMoneyCollectPoint();
 }
@@ -39,10 +42,21 @@ void MenuManager::TogglePanel(PanelType panelType, bool show) {
     platform::Ref<platform::GameObject>* panels[] = {&menuPanel, &gamePlayPanel, &gameOverPanel, &gameFinishedPanel};
     const int index = static_cast<int>(panelType);
     if (index < 0 || index > 3) return;
+    // Panels with a slide come and go through it; the others (the play HUD) at once.
+    auto toggle = [](platform::GameObject& panel, bool on) {
+        if (auto* slide = panel.GetComponent<PanelSlide>()) {
+            if (on)
+                slide->Show();
+            else
+                slide->Hide();
+        } else {
+            panel.SetActive(on);
+        }
+    };
     if (show)
         for (int i = 0; i < 4; ++i)
-            if (i != index && *panels[i]) (*panels[i])->SetActive(false);
-    if (*panels[index]) (*panels[index])->SetActive(show);
+            if (i != index && *panels[i]) toggle(**panels[i], false);
+    if (*panels[index]) toggle(**panels[index], show);
 }
 
 void MenuManager::PlayGame() {
@@ -65,18 +79,45 @@ void MenuManager::ShowProgress() {
     progressText->text = line;
 }
 
-void MenuManager::UpdateMoneyUI(const std::string& formatEveryThirdPower, bool doPingPong) {
-    if (moneyText) moneyText->text = formatEveryThirdPower;
-    shownMoney_ = formatEveryThirdPower;
+void MenuManager::UpdateMoneyUI(float amount, const MoneyFormat& format, bool doPingPong) {
+    shownMoney_ = format(amount);
     ShowProgress();
+    gameObject().world().scheduler().Stop(moneyCount_);
+    const float from = moneyValue_;
+    const float seconds = moneyShown_ && moneyText ? countSeconds : 0.f;
+    moneyShown_ = true;
+    platform::Ref<MenuManager> self = this;
+    moneyCount_ = CoroutineUtils::instance()->TweenValue(gameObject(), from, amount, seconds, Ease::OutCubic,
+                                                          [self, format](float v) {
+                                                              if (!self) return;
+                                                              self->moneyValue_ = v;
+                                                              if (self->moneyText) self->moneyText->text = format(v);
+                                                          });
     if (doPingPong && moneyIcone)
         CoroutineUtils::instance()->PingPonOnceTransformScale(moneyIcone->transform(), Vector3(0.8f), Vector3(1.2f),
                                                               0.2f);
 }
 
 void MenuManager::UpdateXPUI(float sliderValue, int currentLevel, int playerXP, int maxXPPerLevel, int day) {
-    if (xpText) xpText->text = std::to_string(playerXP) + " / " + std::to_string(maxXPPerLevel);
-    if (levelSlider) levelSlider->SetValue(sliderValue);
+    gameObject().world().scheduler().Stop(xpCount_);
+    // After a level up the bar and the count start again from empty.
+    const bool levelUp = currentLevel != shownLevel_;
+    const float fromXp = levelUp ? 0.f : xpValue_;
+    const float fromSlider = levelUp ? 0.f : sliderValue_;
+    const float seconds = xpShown_ ? countSeconds : 0.f;
+    xpShown_ = true;
+    platform::Ref<MenuManager> self = this;
+    const float toXp = static_cast<float>(playerXP);
+    const std::string max = std::to_string(maxXPPerLevel);
+    xpCount_ = CoroutineUtils::instance()->TweenValue(
+        gameObject(), 0, 1, seconds, Ease::OutCubic, [self, fromXp, toXp, fromSlider, sliderValue, max](float t) {
+            if (!self) return;
+            self->xpValue_ = fromXp + (toXp - fromXp) * t;
+            self->sliderValue_ = fromSlider + (sliderValue - fromSlider) * t;
+            const int xp = t >= 1 ? static_cast<int>(toXp) : static_cast<int>(std::lround(self->xpValue_));
+            if (self->xpText) self->xpText->text = std::to_string(xp) + " / " + max;
+            if (self->levelSlider) self->levelSlider->SetValue(t >= 1 ? sliderValue : self->sliderValue_);
+        });
     if (nextLevelText) nextLevelText->text = std::to_string(currentLevel + 1);
     if (currentLevelText) currentLevelText->text = std::to_string(currentLevel);
     if (dayText) dayText->text = "Day: " + std::to_string(day);
@@ -87,18 +128,42 @@ void MenuManager::UpdateXPUI(float sliderValue, int currentLevel, int playerXP, 
 
 void MenuManager::UpdateCustomerUI(float percentage) {
     if (!dayCursor) return;
-    const platform::Quaternion target = platform::Slerp(platform::Euler(morningCursorRotation),
-                                                        platform::Euler(eavningCursorRotation),
-                                                        std::clamp(percentage, 0.0f, 1.0f));
+    const float share = std::clamp(percentage, 0.0f, 1.0f);
+    const Vector3 target = morningCursorRotation + (eavningCursorRotation - morningCursorRotation) * share;
     CoroutineUtils* tweens = CoroutineUtils::instance();
-    tweens->RotateRectTransformToTargetRotation(*dayCursor, target, 3.0f, true);
+    gameObject().world().scheduler().Stop(dialTurn_);
+    const Vector3 from = dialEuler_;
     platform::Ref<MenuManager> self = this;
+    // The hand swings a little past its new place and settles back, as a spring-loaded dial does.
+    dialTurn_ = tweens->TweenValue(dayCursor->gameObject(), 0, 1, dialSeconds, Ease::OutBack, [self, from, target](float t) {
+        if (!self || !self->dayCursor) return;
+        self->dialEuler_ = from + (target - from) * t;
+        self->dayCursor->transform().SetLocalRotation(platform::Euler(self->dialEuler_));
+    });
+    if (static_cast<double>(percentage) >= 0.98)
+        if (auto* slide = gameFinishedPanel ? gameFinishedPanel->GetComponent<PanelSlide>() : nullptr)
+            tweens->DelayedAction(
+                [self] {
+                    if (self) self->RaiseFinishedPanel();
+                },
+                std::max(0.f, kDayEndSeconds - slide->seconds));
     tweens->DelayedAction(
         [self, percentage] {
             // Compared in double: 49 of 50 (0.98 as a float) reaches the threshold.
             if (self && static_cast<double>(percentage) >= 0.98) self->FinishDay();
         },
-        2.0f);
+        kDayEndSeconds);
+}
+
+void MenuManager::RaiseFinishedPanel() {
+    // Only while the day is still on: nothing else covers the counter then.
+    const bool playing = gamePlayPanel && gamePlayPanel->activeSelf();
+    if (!playing || !gameFinishedPanel || gameFinishedPanel->activeSelf()) return;
+    if (auto* slide = gameFinishedPanel->GetComponent<PanelSlide>()) slide->Show(false);
+}
+
+bool MenuManager::CountsSettled() const {
+    return !platform::IsTaskRunning(moneyCount_) && !platform::IsTaskRunning(xpCount_);
 }
 
 void MenuManager::FinishDay() {
@@ -129,7 +194,10 @@ void MenuManager::DisableUnlockedRecipePopUp() {
 
 void MenuManager::ToggleRecipePanel(bool status) {
     if (!recipePanel) return;
-    recipePanel->SetActive(status);
+    if (auto* slide = recipePanel->GetComponent<PanelSlide>())
+        status ? slide->Show() : slide->Hide();
+    else
+        recipePanel->SetActive(status);
     if (status) InitRecipePanel();
     popUpIsOn = status;
 }

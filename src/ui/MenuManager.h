@@ -10,6 +10,7 @@
 #include "core/MonoSingleton.h"
 #include "core/SharedTypes.h"
 #include "platform/Hook.h"
+#include "platform/Task.h"
 #include "platform/Ui.h"
 #include "ui/RecipeUI.h"
 
@@ -86,11 +87,26 @@ public:
     void NextLevel();
     void ReplayLevel();
 
-    void UpdateMoneyUI(const std::string& formatEveryThirdPower, bool doPingPong);
+    /// How an amount reads on the money display.
+    using MoneyFormat = std::function<std::string(float)>;
+    /// Shows the balance `amount`: at once the first time, else counting to it from the amount shown
+    /// (countSeconds); the icon pulses when `doPingPong`.
+    void UpdateMoneyUI(float amount, const MoneyFormat& format, bool doPingPong);
+    /// Shows the experience: the bar and its "xp / max" text count to the new values (from 0 after a
+    /// level up); the level and day texts change at once, as does everything the first time.
     void UpdateXPUI(float sliderValue, int currentLevel, int playerXP, int maxXPPerLevel, int day);
-    /// Turns the day cursor to `percentage` of the day; from 0.98 on, the day ends two seconds later.
+    /// Turns the day cursor to `percentage` of the day (easing past it a little and back); from 0.98
+    /// on, the day ends two seconds later, the finished panel coming up over the last of them.
     /// Without a day cursor nothing happens (and the day does not end).
     void UpdateCustomerUI(float percentage);
+    /// True when neither the money nor the experience display is counting.
+    bool CountsSettled() const;
+    /// How long the money and experience displays take to count to a new value.
+    float countSeconds = 0.6f;
+    /// From the serve that brings the day to its end to the end.
+    static constexpr float kDayEndSeconds = 2;
+    /// How long the day cursor takes to turn to a new share of the day.
+    float dialSeconds = 1.2f;
 
     /// Introduces a newly ordered recipe with the pop-up card (on the next frame).
     void ShowUnlockedRecipePopUp(const Recipe& recipe);
@@ -109,6 +125,18 @@ private:
     std::string shownMoney_ = "0";
     int shownDay_ = 0;
     int shownLevel_ = 1;
+    // What the counting displays show now (between two values while they count), and their counts.
+    bool moneyShown_ = false;
+    float moneyValue_ = 0;
+    platform::TaskHandle moneyCount_;
+    bool xpShown_ = false;
+    float xpValue_ = 0;
+    float sliderValue_ = 0;
+    platform::TaskHandle xpCount_;
+    platform::Vector3 dialEuler_{0};  // the day cursor's turn now, Euler degrees
+    platform::TaskHandle dialTurn_;
+    /// Brings the finished panel up, taking no taps until the day has finished.
+    void RaiseFinishedPanel();
     static constexpr float kCardGap = 12;  // pixels between two cards of the book
     void FinishDay();
     /// Places card `index` of the book under the previous one.

@@ -128,6 +128,7 @@ TEST_F(MoneyManagerTest, IncomeIsScaledAndPulsesTheIcon) {
     EXPECT_FLOAT_EQ(money->currentMoney, 0.5f);
     money->AddMoney(400, false);
     EXPECT_FLOAT_EQ(money->currentMoney, 200.5f);
+    testing_support::StepSeconds(world, ui.menu->countSeconds + 0.05);  // the display counts up to it
     EXPECT_EQ(ui.menu->moneyText->text, "201");
     testing_support::StepFrames(world, 3);
     EXPECT_NE(IconScale(), platform::Vector3(1));
@@ -139,6 +140,7 @@ TEST_F(MoneyManagerTest, SpendingCostsThePriceTheSignShows) {
     ASSERT_TRUE(money->HasBalance(100));
     money->AddMoney(-100, false);
     EXPECT_FLOAT_EQ(money->currentMoney, 50.0f);
+    testing_support::StepSeconds(world, ui.menu->countSeconds + 0.05);
     EXPECT_EQ(ui.menu->moneyText->text, "50");
 }
 

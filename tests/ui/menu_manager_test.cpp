@@ -16,6 +16,7 @@
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
+#include "ui/PanelSlide.h"
 #include "ui/PauseMenu.h"
 #include "core/TextResources.h"
 
@@ -72,6 +73,8 @@ protected:
     void Click(platform::Button* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->gameObject().activeInHierarchy()) << button->gameObject().name;
+        // As a player does, wait for a panel on its way in to stand still.
+        for (int i = 0; i < 60 && !PanelSlide::Settled(button->gameObject()); ++i) world.Step(kFrame);
         const platform::Vector2 at = button->gameObject().GetComponent<platform::RectTransform>()->screenRect().center();
         world.input().QueueDown(at);
         world.Step(kFrame);
@@ -79,6 +82,8 @@ protected:
         world.Step(kFrame);
     }
     bool Shown(const platform::Ref<GameObject>& panel) const { return panel && panel->activeSelf(); }
+    /// Lets panels finish sliding and displays finish counting.
+    void Settle() { testing_support::StepSeconds(world, 0.7, kFrame); }
     std::vector<std::string> CardNames() const {
         std::vector<std::string> out;
         for (const auto& card : menu->recipeUIList) out.push_back(card->recipeNameText->text);
@@ -97,6 +102,7 @@ TEST_F(MenuTest, TogglePanelShowsOneAndHidesOnlyWhatItNames) {
     EXPECT_TRUE(Shown(menu->menuPanel));
     menu->TogglePanel(PanelType::GamePlay, true);
     EXPECT_TRUE(Shown(menu->gamePlayPanel));
+    Settle();
     EXPECT_FALSE(Shown(menu->menuPanel));
     menu->gameOverPanel->SetActive(true);
     menu->gameFinishedPanel->SetActive(true);
@@ -112,6 +118,7 @@ TEST_F(MenuTest, PlayButtonStartsTheDayAndNextReloadsForTheNextDay) {
     Click(ui.playButton.Get());
     EXPECT_EQ(flow->gameState, GameState::Started);
     EXPECT_TRUE(Shown(menu->gamePlayPanel));
+    Settle();
     EXPECT_FALSE(Shown(menu->menuPanel));
 
     flow->GameFinished();
@@ -131,6 +138,7 @@ TEST_F(MenuTest, ReplayButtonAlsoReloads) {
 
 TEST_F(MenuTest, UpdateXPUIShowsEveryElement) {
     menu->UpdateXPUI(0.25f, 4, 250, 1000, 7);
+    Settle();
     EXPECT_EQ(menu->xpText->text, "250 / 1000");
     EXPECT_FLOAT_EQ(menu->levelSlider->value(), 0.25f);
     EXPECT_EQ(menu->currentLevelText->text, "4");
@@ -343,6 +351,7 @@ TEST_F(MenuTest, RecipeBookReusesItsCardsAndDestroysTheExtraOnes) {
     ASSERT_TRUE(menu->recipeUIList.back()->gameObject().GetComponent<platform::Image>()->ClipRect(clip));
     EXPECT_EQ(clip, list);
     Click(ui.recipeBookCloseButton.Get());
+    Settle();
     EXPECT_FALSE(Shown(menu->recipePanel));
     EXPECT_FALSE(menu->popUpIsOn);
 
@@ -510,10 +519,11 @@ TEST_F(MenuTest, StartOverAsksFirstThenReloadsTheSceneThawed) {
 
 TEST_F(MenuTest, TheMenuTellsWhereThePlayerIsBeforePlay) {
     menu->UpdateXPUI(0.5f, 3, 500, 1000, 4);
-    menu->UpdateMoneyUI("1.2K", false);
-    EXPECT_EQ(menu->progressText->text, "Day: 4    Money: 1.2K    Level: 3");
+    const auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
+    menu->UpdateMoneyUI(1234, whole, false);
+    EXPECT_EQ(menu->progressText->text, "Day: 4    Money: 1234    Level: 3") << "the amount it counts to";
     menu->progressFormat = "{level}/{level} on {day}";  // each field as often as the format names it
-    menu->UpdateMoneyUI("7", false);
+    menu->UpdateMoneyUI(7, whole, false);
     EXPECT_EQ(menu->progressText->text, "3/3 on 4");
 }
 
