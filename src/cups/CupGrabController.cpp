@@ -7,6 +7,7 @@
 #include "cups/CupController.h"
 #include "cups/CupHolder.h"
 #include "cups/CupNotes.h"
+#include "cups/CupWobble.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -112,6 +113,7 @@ void CupGrabController::HandleMouseUp() {
     if (target && target->TryToPlaceCup(*cup)) {
         cup->transform().SetPosition(target->transform().position());
         platform::Audio::instance().Play(platform::Cue::CupSet, target->transform().position());
+        CupWobble::SetDown(cup->gameObject());
         currentlyHeldCup.Reset();
         return;
     }

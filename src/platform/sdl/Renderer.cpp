@@ -105,8 +105,10 @@ bool FacesCamera(const Camera& cam, const Vector3& position, const Vector3& forw
 }
 
 // A child of an animated figure takes the figure's procedural pose (walk bob, carry lean) and its
-// cosmetic shift and lean.
+// cosmetic shift and lean; an animated object held by another (a rocking cup in a customer's hand)
+// takes both poses.
 Matrix4 PoseOffset(const GameObject& go) {
+    Matrix4 pose(1);
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         if (auto* anim = t->gameObject().GetComponent<Animator>()) {
             const std::string s = anim->state();
@@ -118,16 +120,16 @@ Matrix4 PoseOffset(const GameObject& go) {
                        s.find("Carry") != std::string::npos) {
                 shift.y += 0.02f * std::sin(time * 3.f);
             }
-            Matrix4 pose = glm::translate(Matrix4(1), shift);
+            Matrix4 own = glm::translate(Matrix4(1), shift);
             if (anim->poseLean != 0) {
                 // Leaning about the figure's own feet and sideways axis.
                 const Matrix4 figure = t->localToWorldMatrix();
-                pose = pose * figure * glm::mat4_cast(Euler({anim->poseLean, 0, 0})) * glm::inverse(figure);
+                own = own * figure * glm::mat4_cast(Euler({anim->poseLean, 0, 0})) * glm::inverse(figure);
             }
-            return pose;
+            pose = own * pose;
         }
     }
-    return Matrix4(1);
+    return pose;
 }
 }  // namespace
 
