@@ -20,8 +20,12 @@ namespace platform {
 using TextureId = std::string;
 
 /// The procedural meshes, each of unit size (centred on the origin) before `Renderer::size`. A plane
-/// lies flat (facing +y); a quad stands upright, facing -z, like a picture seen along +z.
-enum class MeshKind { Box, Cylinder, Sphere, Capsule, Plane, Quad };
+/// lies flat (facing +y); a quad stands upright, facing -z, like a picture seen along +z. The props'
+/// shapes: a cone (point up), a torus (a handle's loop: tube a fifth of its width) and a ring (a thin
+/// torus, for rims), both lying flat; a tumbler (an open cup, wider at the top, with a rolled lip and
+/// a floor inside), a dome (the upper half of a sphere stretched to the unit height, flat below) and
+/// a box with bevelled edges.
+enum class MeshKind { Box, Cylinder, Sphere, Capsule, Plane, Quad, Cone, Torus, Ring, Tumbler, Dome, RoundedBox };
 
 /// A renderer's own material: colours and textures by shader property name.
 class Material {
@@ -34,6 +38,9 @@ public:
     static constexpr const char* kBaseMap = "_BaseMap";
     static constexpr const char* kMainTex = "_MainTex";
     static constexpr const char* kBumpMap = "_BumpMap";
+    /// The highlight: rgb its strength, alpha a rim of light at grazing angles (glass, liquid). A
+    /// material without it gets a soft highlight and no rim.
+    static constexpr const char* kSpecColor = "_SpecColor";
 
     std::string name;
     void SetColor(const std::string& property, Color c) { colors_[property] = c; }
@@ -53,13 +60,17 @@ private:
     std::map<std::string, TextureId> textures_;
 };
 
-/// The base of everything drawn in 3D: a procedural mesh and its own materials.
+/// The base of everything drawn in 3D: a procedural mesh and its own materials. A base map may name
+/// a procedural surface pattern ("tex_wood", "tex_tiles", "tex_plaster"), laid on by world position so
+/// that it keeps its scale across pieces of any size.
 class Renderer : public Component {
 public:
     MeshKind mesh = MeshKind::Box;
     Vector3 size{1};    // mesh extents in the object's local units
     Vector3 offset{0};  // mesh centre in the object's local space
     std::vector<Material> materials{Material()};
+    /// Blob shadows fall on the top of this mesh (floor, counter tops, holders).
+    bool receivesShadows = false;
 
     /// The first material (created if the list is empty).
     Material& material();
@@ -92,6 +103,15 @@ public:
     /// The scale the blend shapes give the mesh (product over the shapes), for the renderer.
     Vector3 BlendScale() const;
     std::string TypeName() const override { return "SkinnedMeshRenderer"; }
+};
+
+/// A soft round shadow under the object, drawn on the highest shadow-receiving top below the object's
+/// origin (which stands at its base), with a darker core where it touches that surface. Drawn only.
+class BlobShadow : public Component {
+public:
+    float radius = 0.3f;   // world units
+    float strength = 1;    // 0 none .. 1 the standard darkness
+    std::string TypeName() const override { return "BlobShadow"; }
 };
 
 /// The start colour of particles: one colour, or a random pick between two per particle.

@@ -55,6 +55,79 @@ std::vector<Vector2> ArcProfile(float radius, float centreY, float fromDeg, floa
     return p;
 }
 
+// A torus lying flat: the tube's centre line a circle of radius `ring`, the tube of radius `tube`.
+void Torus(std::vector<Vertex>& out, float ring, float tube, int segments, int sides) {
+    auto corner = [&](int s, int k) {
+        const float a = 2 * kPi * s / segments, b = 2 * kPi * k / sides;
+        const Vector3 dir(std::cos(a), 0, std::sin(a));
+        const Vector3 n = dir * std::cos(b) + Vector3(0, std::sin(b), 0);
+        return Vertex{dir * ring + n * tube, n, {float(s) / segments, float(k) / sides}};
+    };
+    for (int s = 0; s < segments; ++s)
+        for (int k = 0; k < sides; ++k) {
+            const Vertex v00 = corner(s, k), v10 = corner(s + 1, k), v01 = corner(s, k + 1), v11 = corner(s + 1, k + 1);
+            out.insert(out.end(), {v00, v01, v11, v00, v11, v10});
+        }
+}
+
+// A box with its edges cut at 45 degrees by `bevel`: the six faces, a strip along each edge and a
+// triangle at each corner, over the 24 corners of the inset faces.
+void RoundedBox(std::vector<Vertex>& v, float bevel) {
+    const float h = 0.5f, i = 0.5f - bevel;
+    // A point of the box surface from its signs along each axis: 0 takes the inset face, the others
+    // the full extent on that axis.
+    // Every corner is the corner of one face (one axis at the full extent); its normal leans from
+    // that face's towards the bevels, so that corners are shared and the edges shade softly.
+    auto normal = [&](Vector3 p) {
+        Vector3 n;
+        for (int k = 0; k < 3; ++k) n[k] = std::abs(std::abs(p[k]) - h) < 1e-6f ? (p[k] > 0 ? 1.f : -1.f) : p[k] / i * 0.3f;
+        return glm::normalize(n);
+    };
+    auto triangle = [&](Vector3 a, Vector3 b, Vector3 c) {
+        const Vector3 n = glm::cross(b - a, c - a);
+        if (glm::dot(n, a + b + c) < 0) std::swap(b, c);  // outward: the shape is convex about its centre
+        v.push_back({a, normal(a), {a.x + 0.5f, a.y + 0.5f}});
+        v.push_back({b, normal(b), {b.x + 0.5f, b.y + 0.5f}});
+        v.push_back({c, normal(c), {c.x + 0.5f, c.y + 0.5f}});
+    };
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    };
+    // The faces, inset by the bevel on their two other axes.
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        for (float side : {-1.f, 1.f}) {
+            Vector3 c[4];
+            const float su[4] = {-1, 1, 1, -1}, sw[4] = {-1, -1, 1, 1};
+            for (int k = 0; k < 4; ++k) {
+                c[k][axis] = side * h;
+                c[k][u] = su[k] * i;
+                c[k][w] = sw[k] * i;
+            }
+            quad(c[0], c[1], c[2], c[3]);
+        }
+    }
+    // A strip along each edge, between the faces of axes p and q, running along the third axis r.
+    for (int p = 0; p < 3; ++p)
+        for (int q = p + 1; q < 3; ++q) {
+            const int r = 3 - p - q;
+            for (float sp : {-1.f, 1.f})
+                for (float sq : {-1.f, 1.f}) {
+                    Vector3 a, b, c, d;
+                    a[p] = b[p] = sp * h, a[q] = b[q] = sq * i;
+                    c[p] = d[p] = sp * i, c[q] = d[q] = sq * h;
+                    a[r] = d[r] = -i, b[r] = c[r] = i;
+                    quad(a, b, c, d);
+                }
+        }
+    // The corners.
+    for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f})
+            for (float z : {-1.f, 1.f})
+                triangle({x * h, y * i, z * i}, {x * i, y * h, z * i}, {x * i, y * i, z * h});
+}
+
 void SmoothSphereNormals(std::vector<Vertex>& v, float centreYSplit, float halfHeight) {
     for (auto& x : v) {
         Vector3 c(0, 0, 0);
@@ -96,6 +169,35 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
         case Primitive::Sphere:
             Lathe(v, ArcProfile(0.5f, 0, -90, 90, segments / 2), segments);
             SmoothSphereNormals(v, 0, 0);
+            break;
+        // The props' shapes are small on the screen and many: fewer corners keep the software
+        // rasteriser's triangle setup low.
+        case Primitive::Torus:
+            Torus(v, 0.4f, 0.1f, segments * 2 / 3, 8);
+            break;
+        case Primitive::Ring:
+            Torus(v, 0.47f, 0.03f, segments, 4);
+            break;
+        case Primitive::Tumbler:
+            // Outside up from the base, a lip rolled outward, the inside down to a floor near the base.
+            Lathe(v, {{0, -0.5f}, {0.4f, -0.5f}, {0.49f, 0.45f}, {0.5f, 0.5f}, {0.475f, 0.5f}, {0.395f, -0.45f},
+                      {0, -0.45f}},
+                  segments * 2 / 3);
+            break;
+        case Primitive::Dome: {
+            auto prof = ArcProfile(0.5f, 0, 0, 90, segments / 6);
+            for (Vector2& p : prof) p.y = p.y * 2 - 0.5f;  // from the flat base at -0.5 to the top at 0.5
+            prof.insert(prof.begin(), Vector2(0, -0.5f));
+            Lathe(v, prof, segments * 2 / 3);
+            // The half ellipsoid's own normals (the flat base keeps its downward one).
+            for (auto& x : v) {
+                const Vector3 d(x.position.x, (x.position.y + 0.5f) * 0.25f, x.position.z);
+                if (x.normal.y > -0.99f && glm::length(d) > 1e-6f) x.normal = glm::normalize(d);
+            }
+            break;
+        }
+        case Primitive::RoundedBox:
+            RoundedBox(v, 0.08f);
             break;
         case Primitive::Capsule: {
             auto prof = ArcProfile(0.5f, -0.5f, -90, 0, segments / 4);

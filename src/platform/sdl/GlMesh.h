@@ -9,7 +9,7 @@
 
 namespace platform::sdl {
 
-enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, Quad, Cone };
+enum class Primitive { Box, Cylinder, Sphere, Capsule, Plane, Quad, Cone, Torus, Ring, Tumbler, Dome, RoundedBox };
 
 struct Vertex {
     Vector3 position;
@@ -18,7 +18,8 @@ struct Vertex {
 };
 
 /// CPU geometry of a unit primitive: box and plane 1x1(x1), cylinder/cone radius 0.5 height 1,
-/// sphere radius 0.5, capsule radius 0.5 height 2; centred at the origin. Triangles, three vertices
+/// sphere radius 0.5, capsule radius 0.5 height 2, torus and ring 1 across lying flat (tube 0.1 and
+/// 0.03 thick), tumbler and dome 1 across and 1 high, rounded box 1x1x1; centred at the origin. Triangles, three vertices
 /// each, wound counter-clockwise about their normal (seen from the side the normal points to).
 std::vector<Vertex> BuildPrimitive(Primitive p, int segments = 24);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,17 +22,57 @@ out vec3 vNormal; out vec3 vWorld; out vec2 vUv;
 void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=uNormal*aNormal;
   vUv=aUv; gl_Position=uViewProj*w; })";
 
-const char* kLitFs = R"(#version 330 core
+// A warm key light over a cool-to-warm sky of ambient light; walls and sides darken a little towards
+// the floor. A surface pattern (PATTERN 1 wood planks, 2 floor tiles, 3 plaster) is computed from the
+// world position along the axis the surface faces: a few arithmetic operations a pixel, which the
+// software rasteriser runs far faster than a texture fetch. uSpec: the highlight's strength (rgb) and
+// a rim of light at grazing angles (a), for glass and liquid. SHADOW: a blob shadow, a soft disc with
+// a darker core where its object stands. Each variant is a program of its own, since the software
+// rasteriser pays for every branch of a shader on every pixel; powers are repeated products, as
+// pow() is dear there too.
+const char* kLitFs = R"(
 in vec3 vNormal; in vec3 vWorld; in vec2 vUv; out vec4 frag;
-uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLightDir; uniform vec3 uEye; uniform int uShadow;
+uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLightDir; uniform vec3 uEye; uniform vec4 uSpec;
+#if PATTERN > 0
+float Pattern(vec3 n){
+  vec3 an=abs(n); vec2 p=an.y>0.7?vWorld.xz:(an.x>an.z?vWorld.zy:vWorld.xy);
+#if PATTERN == 1
+  float across=fract(p.y*2.4); float plank=floor(p.y*2.4);
+  float grain=sin(p.y*53.0+sin(p.x*1.7+plank*2.1)*2.6+plank);
+  float seam=smoothstep(0.0,0.05,across)*smoothstep(1.0,0.95,across);
+  return (0.93+0.07*fract(plank*0.618)+0.045*grain)*(0.7+0.3*seam);
+#elif PATTERN == 2
+  vec2 t=p*1.43; vec2 f=fract(t); vec2 c=floor(t);
+  float g=min(min(f.x,1.0-f.x),min(f.y,1.0-f.y)); float checker=mod(c.x+c.y,2.0);
+  return mix(0.72,1.03-0.1*checker+0.03*fract((c.x*7.0+c.y*3.0)*0.618),smoothstep(0.015,0.04,g));
+#else
+  return 0.98+0.035*sin(p.x*2.3+sin(p.y*1.9)*1.6)*sin(p.y*3.1);
+#endif
+}
+#endif
 void main(){
-  if(uShadow==1){ float d=length(vUv-vec2(0.5))*2.0; float a=clamp(1.0-d,0.0,1.0); frag=vec4(0,0,0,a*a*uColor.a); return; }
+#if SHADOW
+  float d=length(vUv-vec2(0.5))*2.0; float soft=clamp(1.0-d,0.0,1.0); float core=clamp(1.0-d*2.4,0.0,1.0);
+  frag=vec4(0.09,0.05,0.02,(soft*soft*0.6+core*0.4)*uColor.a);
+#else
   vec3 n=normalize(vNormal); vec3 l=normalize(-uLightDir);
+  vec3 base=uColor.rgb;
+#if PATTERN > 0
+  base*=Pattern(n);
+#endif
   float diff=max(dot(n,l),0.0); float hemi=0.5+0.5*n.y;
-  vec3 base=uColor.rgb; vec3 amb=mix(vec3(0.38,0.36,0.38),vec3(0.52,0.54,0.58),hemi);
-  vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v); float spec=pow(max(dot(n,h),0.0),32.0)*0.18;
-  vec3 c=base*(amb+diff*vec3(0.58,0.55,0.50))+spec+uEmission.rgb;
-  frag=vec4(c,uColor.a); })";
+  vec3 amb=mix(vec3(0.33,0.29,0.29),vec3(0.48,0.49,0.53),hemi);
+  amb*=1.0-(1.0-abs(n.y))*0.28*(1.0-clamp(vWorld.y*1.6,0.0,1.0));
+  vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v);
+  float s=max(dot(n,h),0.0); s*=s; s*=s; s*=s; s*=s; s*=s;
+  float g=1.0-abs(dot(n,v)); float rim=uSpec.a*g*g*g;
+  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uSpec.rgb*s+vec3(rim)+uEmission.rgb;
+  frag=vec4(c,min(1.0,uColor.a+rim+s*uSpec.g*0.5));
+#endif
+})";
+
+// The key light's direction (from above, behind the camera's left).
+const Vector3 kLightDir{-0.3f, -0.8f, 0.6f};
 
 const char* kFlatVs = R"(#version 330 core
 layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv;
@@ -87,6 +128,12 @@ Primitive ToPrimitive(MeshKind k) {
         case MeshKind::Capsule: return Primitive::Capsule;
         case MeshKind::Plane: return Primitive::Plane;
         case MeshKind::Quad: return Primitive::Quad;
+        case MeshKind::Cone: return Primitive::Cone;
+        case MeshKind::Torus: return Primitive::Torus;
+        case MeshKind::Ring: return Primitive::Ring;
+        case MeshKind::Tumbler: return Primitive::Tumbler;
+        case MeshKind::Dome: return Primitive::Dome;
+        case MeshKind::RoundedBox: return Primitive::RoundedBox;
     }
     return Primitive::Box;
 }
@@ -97,6 +144,12 @@ void SetColor(int loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Color Emission(const Material& m) {
     return m.HasColor(Material::kEmissionColor) ? m.GetColor(Material::kEmissionColor) : Color{0, 0, 0, 0};
 }
+
+// The soft highlight of a material that names none.
+const Color kDefaultSpec{0.16f, 0.15f, 0.13f, 0};
+
+// A material's highlight (see the lit shader).
+Color Spec(const Material& m) { return m.HasColor(Material::kSpecColor) ? m.GetColor(Material::kSpecColor) : kDefaultSpec; }
 
 // A world picture or text is printed on one side: the one a camera behind it, looking along its
 // forward axis, sees.
@@ -181,19 +234,45 @@ Color IconColor(const Color& tint, const IconStyle& icon) {
 }
 }  // namespace
 
-bool GameRenderer::Init(const std::string& fontPath, std::string& error) {
-    if (!lit_.Build(kLitVs, kLitFs, error)) return false;
+int SurfacePattern(const std::string& name) {
+    if (name == "tex_wood") return 1;
+    if (name == "tex_tiles") return 2;
+    if (name == "tex_plaster") return 3;
+    return 0;
+}
+
+bool IsSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string r(renderer);
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+bool GameRenderer::Init(const std::string& fontPath, std::string& error, int samples) {
+    for (int i = 0; i < kLitPrograms; ++i) {
+        const std::string fs = "#version 330 core\n#define PATTERN " + std::to_string(i == kShadowProgram ? 0 : i) +
+                               "\n#define SHADOW " + std::to_string(i == kShadowProgram ? 1 : 0) + "\n" + kLitFs;
+        if (!lit_[i].Build(kLitVs, fs.c_str(), error)) return false;
+        const GlProgram& p = lit_[i];
+        litU_[i] = {p.Uniform("uModel"), p.Uniform("uNormal"), p.Uniform("uViewProj"), p.Uniform("uColor"),
+                    p.Uniform("uEmission"), p.Uniform("uLightDir"), p.Uniform("uEye"), p.Uniform("uSpec")};
+    }
     if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
     if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
-    litU_ = {lit_.Uniform("uModel"),    lit_.Uniform("uNormal"),   lit_.Uniform("uViewProj"),
-             lit_.Uniform("uColor"),    lit_.Uniform("uEmission"), lit_.Uniform("uLightDir"),
-             lit_.Uniform("uEye"),      lit_.Uniform("uShadow")};
     flatU_ = {flat_.Uniform("uOrtho"), flat_.Uniform("uColor"),      flat_.Uniform("uShape"),
               flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize")};
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
-                       MeshKind::Quad})
+                       MeshKind::Quad, MeshKind::Cone, MeshKind::Torus, MeshKind::Ring, MeshKind::Tumbler, MeshKind::Dome,
+                       MeshKind::RoundedBox})
         meshes_.emplace(k, GlMesh(BuildPrimitive(ToPrimitive(k))));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (samples == kAutoSamples) samples = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+                                               ? 1 : kHardwareSamples;
+    samples_ = std::clamp(samples, 1, std::max(1, int(maxSamples)));
+
     if (!font_.Load(fontPath, error)) return false;
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -226,13 +305,23 @@ void GameRenderer::SetFrontFace(bool mirrored) {
     glFrontFace(mirrored ? GL_CW : GL_CCW);
 }
 
-void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha) {
-    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(litU_.normal, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
+void GameRenderer::UseLit(int program) {
+    if (program == litInUse_) return;
+    lit_[program].Use();
+    litInUse_ = program;
+}
+
+void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha,
+                            const Material* material) {
+    UseLit(material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0);
+    const LitUniforms& u = litU_[litInUse_];
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u.normal, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
     SetFrontFace(viewMirrored_ != Mirrors(model));
     color.a *= alpha;
-    SetColor(litU_.color, color);
-    SetColor(litU_.emission, emission);
+    SetColor(u.color, color);
+    SetColor(u.emission, emission);
+    SetColor(u.spec, material ? Spec(*material) : kDefaultSpec);
     meshes_[kind].Draw();
     ++stats_.meshes;
     ++stats_.drawCalls;
@@ -244,20 +333,45 @@ void GameRenderer::EnsureTarget(int width, int height) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);
         glGenRenderbuffers(1, &depthRb_);
+        if (samples_ > 1) {
+            glGenFramebuffers(1, &resolveFbo_);
+            glGenRenderbuffers(1, &resolveRb_);
+        }
     }
     targetW_ = width;
     targetH_ = height;
+    // With multisampling the frame is drawn into a multisampled target and resolved into a plain one,
+    // which is what the window and ReadPixels get.
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (resolveFbo_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
+}
+
+unsigned GameRenderer::Resolved() {
+    if (!resolveFbo_) return fbo_;
+    if (!resolved_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        resolved_ = true;
+    }
+    return resolveFbo_;
 }
 
 void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (x > 0 || y > 0 || targetW_ < windowWidth || targetH_ < windowHeight) {  // the bars beside the play area
         glViewport(0, 0, windowWidth, windowHeight);
@@ -268,9 +382,9 @@ void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) const {
+std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL rows start at the bottom; images at the top.
@@ -286,6 +400,7 @@ void GameRenderer::Draw(World& world, int width, int height) {
     stats_ = {};
     EnsureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    resolved_ = false;
     glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};
@@ -306,19 +421,17 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
-    lit_.Use();
-    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3f(litU_.lightDir, -0.3f, -0.8f, 0.6f);
     const Vector3 eye = cam->transform().position();
-    glUniform3f(litU_.eye, eye.x, eye.y, eye.z);
-    glUniform1i(litU_.shadow, 0);
+    for (int i = 0; i < kLitPrograms; ++i) {
+        lit_[i].Use();
+        glUniformMatrix4fv(litU_[i].viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+        glUniform3f(litU_[i].lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
+        glUniform3f(litU_[i].eye, eye.x, eye.y, eye.z);
+    }
+    litInUse_ = kLitPrograms - 1;
 
     // Opaque first, then translucent ones back to front.
-    struct Item {
-        Renderer* r;
-        Matrix4 model;
-        float depth;
-    };
+    using Item = DrawItem;
     std::vector<Item> opaque, translucent;
     auto collect = [&](Renderer* r, Vector3 extraScale) {
         if (!r->isActiveAndEnabled()) return;
@@ -346,28 +459,15 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     for (auto& it : opaque) {
         const bool closed = IsClosed(ToPrimitive(it.r->mesh));
         (closed ? glEnable : glDisable)(GL_CULL_FACE);
-        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1, &it.r->material());
     }
     glDisable(GL_CULL_FACE);  // translucent ones show their far side through the near one
 
-    // Blob shadows under objects that stand above the floor (black over: the order does not matter).
     glDepthMask(GL_FALSE);
-    glUniform1i(litU_.shadow, 1);
-    for (auto& it : opaque) {
-        const Vector3 p(it.model[3]);
-        const Vector3 sx(it.model[0]), sz(it.model[2]);
-        const float w = std::max(glm::length(sx), glm::length(sz));
-        if (p.y < 0.05f || p.y > 4.f || w > 1.2f || w < 0.05f) continue;
-        Matrix4 m = glm::translate(Matrix4(1), Vector3(p.x, 0.005f, p.z)) * glm::scale(Matrix4(1), Vector3(w * 1.3f, 1, w * 1.3f));
-        glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(m));
-        SetColor(litU_.color, Color{0, 0, 0, 0.28f});
-        meshes_[MeshKind::Plane].Draw();
-        ++stats_.drawCalls;
-    }
-    glUniform1i(litU_.shadow, 0);
+    DrawBlobShadows(world, opaque);
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (auto& it : translucent)
-        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1);
+        DrawMesh(it.r->mesh, it.model, it.r->material().color(), Emission(it.r->material()), 1, &it.r->material());
     glDepthMask(GL_TRUE);
 
     // Particles, each drawn as its renderer's mesh (a small sphere by default), turned as their
@@ -438,6 +538,49 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         for (const Vector2 d : {Vector2(o, 0), Vector2(-o, 0), Vector2(0, o), Vector2(0, -o)})
             DrawText2D(t->text, t->fontSize, at + d, t->alignment, rim, plane);
         DrawText2D(t->text, t->fontSize, at, t->alignment, t->color, plane);
+    }
+}
+
+void GameRenderer::DrawBlobShadows(World& world, const std::vector<DrawItem>& opaque) {
+    // The tops that take shadows: each receiving mesh's box in the world, seen from above.
+    using Top = ShadowTop;
+    std::vector<Top>& tops = shadowTops_;
+    tops.clear();
+    for (const DrawItem& it : opaque) {
+        if (!it.r->receivesShadows) continue;
+        Top t{1e30f, -1e30f, 1e30f, -1e30f, -1e30f};
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec4 p = it.model * glm::vec4(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f, 1);
+            t.minX = std::min(t.minX, p.x), t.maxX = std::max(t.maxX, p.x);
+            t.minZ = std::min(t.minZ, p.z), t.maxZ = std::max(t.maxZ, p.z);
+            t.y = std::max(t.y, it.r->mesh == MeshKind::Plane ? it.model[3].y : p.y);
+        }
+        tops.push_back(t);
+    }
+    if (tops.empty()) return;
+    UseLit(kShadowProgram);
+    const LitUniforms& u = litU_[kShadowProgram];
+    // The key light falls from behind the camera's left: shadows lean a little away from it.
+    const Vector2 away(-0.3f, 0.6f);
+    for (auto* s : world.FindObjectsOfType<BlobShadow>()) {
+        if (!s->isActiveAndEnabled() || s->strength <= 0) continue;
+        const Vector3 base = s->transform().position();
+        float y = -1e30f;
+        for (const Top& t : tops)
+            if (base.x >= t.minX && base.x <= t.maxX && base.z >= t.minZ && base.z <= t.maxZ && t.y <= base.y + 0.06f)
+                y = std::max(y, t.y);
+        if (y < -1e29f) continue;
+        // Higher above its surface, a shadow spreads and fades.
+        const float lift = std::clamp(base.y - y, 0.f, 1.5f);
+        const float r = s->radius * (1 + lift * 0.4f);
+        const Vector2 shift = away * (0.12f * s->radius + lift * 0.15f);
+        const Matrix4 m = glm::translate(Matrix4(1), Vector3(base.x + shift.x, y + 0.004f, base.z + shift.y)) *
+                          glm::scale(Matrix4(1), Vector3(2 * r, 1, 2 * r));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(m));
+        SetColor(u.color, Color{0, 0, 0, 0.5f * std::clamp(s->strength, 0.f, 1.f) / (1 + lift * 1.2f)});
+        meshes_[MeshKind::Plane].Draw();
+        ++stats_.drawCalls;
+        ++stats_.shadows;
     }
 }
 
@@ -548,6 +691,7 @@ void GameRenderer::DrawInterface(World& world, int width, int height) {
 
 void GameRenderer::DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width,
                                    int height) {
+    resolved_ = false;
     ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -562,6 +706,7 @@ void GameRenderer::DrawOverlayText(const std::string& text, Vector2 topLeft, flo
 }
 
 void GameRenderer::DrawVeil(const std::string& title, int width, int height) {
+    resolved_ = false;
     ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -1,6 +1,7 @@
 // Draws what the engine holds: every active mesh renderer (skinned ones by their blend shapes),
-// particles and world-space texts under the main camera with one directional light, soft blob
-// shadows on the floor, then the screen-space canvases on top (images, texts, sliders).
+// particles and world-space texts under the main camera with a warm key light, blob shadows on the
+// surfaces that take them, procedural surface patterns, then the screen-space canvases on top
+// (images, texts, sliders). Multisampled where the driver offers it.
 #pragma once
 #include <map>
 #include <memory>
@@ -26,19 +27,27 @@ struct RenderStats {
     int particles = 0;
     int widgets = 0;
     int drawCalls = 0;  // GL draw commands issued
+    int shadows = 0;    // blob shadows drawn
 };
 
 class GameRenderer {
 public:
-    /// Builds shaders, meshes and the font atlas; false with `error` set on failure.
-    bool Init(const std::string& fontPath, std::string& error);
+    /// Samples per pixel chosen by the renderer: 4 on a graphics card, none on a software rasteriser
+    /// (where 4 samples cost about four times the frame).
+    static constexpr int kAutoSamples = 0;
+    static constexpr int kHardwareSamples = 4;
+    /// Builds shaders, meshes and the font atlas; false with `error` set on failure. `samples` asks for
+    /// a number of samples per pixel (1: none), clamped to what the driver offers.
+    bool Init(const std::string& fontPath, std::string& error, int samples = kAutoSamples);
     /// Draws a frame into the renderer's own framebuffer (colour and depth, the window's size).
     void Draw(World& world, int width, int height);
     /// Copies the last frame to the window's back buffer with its bottom-left corner at (x, y); the
     /// rest of the window is black (the bars beside a play area narrower or shorter than the window).
     void Present(int windowWidth, int windowHeight, int x = 0, int y = 0);
     /// The last frame, RGBA, top row first.
-    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    std::vector<uint8_t> ReadPixels(int width, int height);
+    /// Samples per pixel of the frame (1: no multisampling); known after Init.
+    int samples() const { return samples_ > 1 ? samples_ : 1; }
     /// A line of text drawn over everything (the frame-time counter, the pause overlay).
     void DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width, int height);
     /// A translucent full-screen veil with a centred title (pause).
@@ -46,9 +55,23 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
+    struct DrawItem {
+        Renderer* r;
+        Matrix4 model;
+        float depth;
+    };
+    // A shadow-receiving top seen from above: its box in the world and the height of its top.
+    struct ShadowTop {
+        float minX, maxX, minZ, maxZ, y;
+    };
+
     void DrawScene(World& world, int width, int height);
+    void DrawBlobShadows(World& world, const std::vector<DrawItem>& opaque);
+    /// The frame's plain (resolved) framebuffer, resolving the multisampled one once per frame.
+    unsigned Resolved();
     void DrawInterface(World& world, int width, int height);
-    void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha);
+    void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha,
+                  const Material* material = nullptr);
     void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod);
     /// Queues the glyphs of a line of text; `toPixels` carries its layout plane to screen pixels.
     void DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
@@ -62,14 +85,23 @@ private:
 
     void EnsureTarget(int width, int height);
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned resolveFbo_ = 0, resolveRb_ = 0;  // the plain target a multisampled frame resolves into
+    int samples_ = 1;
+    bool resolved_ = false;
     int targetW_ = 0, targetH_ = 0;
-    GlProgram lit_;
+    // The lit programs: one per surface pattern (0 plain), and the blob shadows'.
+    static constexpr int kShadowProgram = 4;
+    static constexpr int kLitPrograms = 5;
+    struct LitUniforms {
+        int model, normal, viewProj, color, emission, lightDir, eye, spec;
+    };
+    void UseLit(int program);
+    GlProgram lit_[kLitPrograms];
+    LitUniforms litU_[kLitPrograms]{};
+    int litInUse_ = -1;
     GlProgram flat_;
     GlProgram glyph_;
     // Uniform locations, looked up once when the programs are built.
-    struct {
-        int model, normal, viewProj, color, emission, lightDir, eye, shadow;
-    } litU_{};
     struct {
         int ortho, color, shape, fill, fillMethod, size;
     } flatU_{};
@@ -77,6 +109,7 @@ private:
         int ortho, atlas;
     } glyphU_{};
     std::map<MeshKind, GlMesh> meshes_;
+    std::vector<ShadowTop> shadowTops_;  // kept between frames: no allocation once it has grown
     Font font_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
@@ -94,6 +127,13 @@ struct IconStyle {
     int shape = 0;
     Color color{1, 1, 1, 1};
 };
+/// The surface pattern of a base map's name, computed by the lit shader from the world position:
+/// "tex_wood" 1 (planks, grain along x), "tex_tiles" 2 (floor tiles in two tones with grout),
+/// "tex_plaster" 3 (soft mottling); 0 for any other name.
+int SurfacePattern(const std::string& name);
+/// True for a driver that rasterises on the processor (Mesa's llvmpipe and softpipe, SwiftShader).
+bool IsSoftwareRenderer(const char* rendererName);
+
 /// The icon drawn for a sprite name: drinks, ingredients, moods and plain shapes by keyword.
 IconStyle IconFor(const std::string& sprite);
 int SpriteShape(const std::string& sprite);

@@ -62,7 +62,7 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     world.screen().Resize(window.width(), window.height());
     const Screen& screen = world.screen();
     GameRenderer renderer;
-    if (!renderer.Init(BREWLINE_FONT_FILE, error)) {
+    if (!renderer.Init(BREWLINE_FONT_FILE, error, options.samples)) {
         Log::Error("The renderer could not start: " + error);
         return 1;
     }

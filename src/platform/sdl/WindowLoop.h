@@ -21,6 +21,9 @@ struct WindowRunOptions {
     int frames = 0;
     /// Write the last frame as a PNG here when the run stops.
     std::string screenshotPath;
+    /// Samples per pixel (1: none); 0 lets the renderer choose (4 on a graphics card, none on a
+    /// software rasteriser).
+    int samples = 0;
     /// Advance the game by a fixed 1/60 s per frame (reproducible) instead of the real frame time.
     bool fixedStep = false;
     /// Pointer events that a script queued in beforeFrame are sent through the window system as

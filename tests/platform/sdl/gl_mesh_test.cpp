@@ -21,7 +21,9 @@ struct Named {
 const Named kPrimitives[] = {{"box", Primitive::Box},         {"plane", Primitive::Plane},
                              {"quad", Primitive::Quad},       {"cylinder", Primitive::Cylinder},
                              {"cone", Primitive::Cone},       {"sphere", Primitive::Sphere},
-                             {"capsule", Primitive::Capsule}};
+                             {"capsule", Primitive::Capsule}, {"torus", Primitive::Torus},
+                             {"ring", Primitive::Ring},       {"tumbler", Primitive::Tumbler},
+                             {"dome", Primitive::Dome},       {"rounded box", Primitive::RoundedBox}};
 
 float Area(const Vector3& a, const Vector3& b, const Vector3& c) { return glm::length(glm::cross(b - a, c - a)); }
 

@@ -1,6 +1,7 @@
 // What the renderer's shortcuts must not change: culled back faces never open a view into an object
 // (mirrored ones included) and a single sheet shows from both sides; texts drawn in one batch keep
-// their place between the pictures drawn before and after them.
+// their place between the pictures drawn before and after them. And what it adds to the room: blob
+// shadows on the surface an object stands on, surface patterns, softened edges when multisampled.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +33,7 @@ Rgb At(const std::vector<uint8_t>& rgba, int width, int height, Vector2 screen) 
 
 // One frame of a scene built by `build`, offscreen at the default 540x960, handed to `check`.
 void DrawOnce(const std::function<void(World&)>& build,
-              const std::function<void(World&, const std::vector<uint8_t>&, int, int)>& check) {
+              const std::function<void(World&, const std::vector<uint8_t>&, int, int)>& check, int samples = 0) {
     testing_support::TempDir dir;
     World world(1, dir.path());
     world.RegisterScene(0, "fixture", [&](World& w) {
@@ -48,6 +49,7 @@ void DrawOnce(const std::function<void(World&)>& build,
     options.offscreen = true;
     options.fixedStep = true;
     options.frames = 2;
+    options.samples = samples;
     bool checked = false;
     options.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
         if (frame != 2) return;
@@ -87,11 +89,16 @@ TEST(Renderer, AnObjectHidesWhatIsInsideOrBehindItFromEverySide) {
         {"sphere mirrored twice", MeshKind::Sphere, Vector3(-0.7f, -0.7f, 0.7f), Vector3(0)},
         {"quad from behind", MeshKind::Quad, Vector3(0.7f), Vector3(0, 180, 0)},
         {"plane from below", MeshKind::Plane, Vector3(0.7f), Vector3(80, 0, 0)},
+        {"rounded box", MeshKind::RoundedBox, Vector3(0.7f), Vector3(20, 30, 0)},
+        {"dome from below", MeshKind::Dome, Vector3(0.7f), Vector3(120, 0, 0)},
+        {"cone", MeshKind::Cone, Vector3(0.7f), Vector3(0)},
+        {"tumbler", MeshKind::Tumbler, Vector3(0.7f), Vector3(-20, 0, 0)},
     };
     DrawOnce(
         [&](World& w) {
             for (size_t i = 0; i < cases.size(); ++i) {
-                const Vector3 at(0, 3.2f - 0.9f * static_cast<float>(i), 0);
+                // Two columns of rows on the screen.
+                const Vector3 at(i % 2 ? 1.1f : -1.1f, 2.7f - 0.9f * static_cast<float>(i / 2), 0);
                 AddMesh(w, cases[i].name, cases[i].kind, at, cases[i].scale, Color{0.9f, 0.9f, 0.9f, 1})
                     ->gameObject()
                     .transform()
@@ -153,4 +160,128 @@ TEST(Renderer, TextsDrawnTogetherStayUnderTheWidgetsAfterThemAndOverTheOnesBefor
             EXPECT_GT(variety("text over"), 2u) << "a text over a panel is seen";
             EXPECT_EQ(variety("panel over"), 1u) << "texts under a panel are hidden";
         });
+}
+
+namespace {
+
+// The camera straight above the origin, looking down (+z up the screen).
+void LookDown(World&) {
+    Transform& t = Camera::main()->transform();
+    t.SetPosition({0, 8, 0});
+    t.SetEulerAngles({90, 0, 0});
+}
+
+float Brightness(const Rgb& p) { return (p.r + p.g + p.b) / 3.f; }
+
+Rgb Seen(World&, const std::vector<uint8_t>& rgba, int width, int height, Vector3 at) {
+    return At(rgba, width, height, Vector2(Camera::main()->WorldToScreenPoint(at)));
+}
+
+}  // namespace
+
+TEST(Renderer, ABlobShadowFallsOnTheHighestReceivingTopBelowItsObject) {
+    DrawOnce(
+        [](World& w) {
+            LookDown(w);
+            AddMesh(w, "floor", MeshKind::Plane, {0, 0, 0}, {8, 1, 8}, {0.8f, 0.8f, 0.8f, 1})->receivesShadows = true;
+            AddMesh(w, "counter", MeshKind::Box, {-1.5f, 0.5f, 0}, {2, 1, 3}, {0.8f, 0.8f, 0.8f, 1})->receivesShadows = true;
+            AddMesh(w, "shelf", MeshKind::Box, {1.5f, 0.5f, 1.5f}, {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1});  // takes none
+            auto caster = [&](const char* name, Vector3 at, float strength = 1) {
+                GameObject* go = w.CreateObject(name);
+                go->transform().SetPosition(at);
+                auto* s = go->AddComponent<BlobShadow>();
+                s->radius = 0.4f;
+                s->strength = strength;
+            };
+            caster("on the counter", {-1.5f, 1.0f, 0.8f});
+            caster("inside the counter", {-1.5f, 0.5f, -0.8f});  // its shadow goes to the floor, hidden
+            caster("on the floor", {1.5f, 0.0f, -1.5f});
+            caster("on the shelf", {1.5f, 1.0f, 1.5f});
+            caster("faint", {0.2f, 0.0f, 2.5f}, 0);
+        },
+        [](World& w, const std::vector<uint8_t>& rgba, int width, int height) {
+            // Each spot against a bare spot of the same surface beside it.
+            struct Spot {
+                const char* name;
+                Vector3 bare;
+                bool shaded;
+            };
+            const Spot spots[] = {{"on the counter", {-1.5f, 1.0f, -0.1f}, true},
+                                  {"inside the counter", {-1.5f, 1.0f, -0.1f}, false},
+                                  {"on the floor", {2.5f, 0, -1.5f}, true},
+                                  {"on the shelf", {1.5f, 1.0f, 1.9f}, false},
+                                  {"faint", {0.2f, 0, 3.3f}, false}};
+            for (const Spot& s : spots) {
+                Vector3 at = w.FindObject(s.name)->transform().position();
+                if (std::string(s.name) == "inside the counter") at.y = 1.0f;
+                const float here = Brightness(Seen(w, rgba, width, height, at));
+                const float bare = Brightness(Seen(w, rgba, width, height, s.bare));
+                if (s.shaded)
+                    EXPECT_LT(here, bare - 25) << s.name << ": darker where the object stands";
+                else
+                    EXPECT_NEAR(here, bare, 4) << s.name << ": no shadow shows";
+            }
+        });
+}
+
+TEST(Renderer, SurfacePatternsVaryAPlainColourAndKeepItOnAverage) {
+    const char* patterns[] = {"tex_wood", "tex_tiles", "tex_plaster", ""};
+    const float spread[] = {8, 8, 5};  // the least difference between its lightest and darkest spot
+    DrawOnce(
+        [&](World& w) {
+            LookDown(w);
+            for (int i = 0; i < 4; ++i) {
+                MeshRenderer* r = AddMesh(w, std::string("plane ") + patterns[i], MeshKind::Plane,
+                                          {-1.8f + 1.2f * i, 0, 0}, {1.1f, 1, 4}, {0.7f, 0.6f, 0.5f, 1});
+                r->material().SetTexture(Material::kBaseMap, patterns[i]);
+                r->material().SetColor(Material::kSpecColor, {0, 0, 0, 0});  // no highlight: the pattern alone
+            }
+        },
+        [&](World& w, const std::vector<uint8_t>& rgba, int width, int height) {
+            float plainMean = 0;
+            for (int i = 3; i >= 0; --i) {
+                const Vector3 centre = w.FindObject(std::string("plane ") + patterns[i])->transform().position();
+                float lo = 1e9f, hi = -1e9f, sum = 0;
+                int n = 0;
+                for (float z = -1.8f; z <= 1.8f; z += 0.02f)
+                    for (float x = -0.4f; x <= 0.4f; x += 0.2f, ++n) {
+                        const float b = Brightness(Seen(w, rgba, width, height, centre + Vector3(x, 0, z)));
+                        lo = std::min(lo, b), hi = std::max(hi, b), sum += b;
+                    }
+                const float mean = sum / n;
+                if (i == 3) {
+                    plainMean = mean;
+                    EXPECT_LT(hi - lo, 3) << "a plain material is one colour";
+                } else {
+                    EXPECT_GT(hi - lo, spread[i]) << patterns[i] << " shows its pattern";
+                    EXPECT_NEAR(mean, plainMean, plainMean * 0.12f) << patterns[i] << " keeps the colour on average";
+                }
+            }
+        });
+}
+
+TEST(Renderer, MultisamplingSoftensTheEdgesOfAShape) {
+    // A white box turned on the background: with samples, its slanted edges get colours between the
+    // two; without, every pixel is one or the other.
+    auto between = [](int samples) {
+        int count = 0;
+        DrawOnce(
+            [](World& w) {
+                AddMesh(w, "box", MeshKind::Box, {0, 0, 0}, {3, 3, 0.1f}, {1, 1, 1, 1})
+                    ->material()
+                    .SetColor(Material::kEmissionColor, {1, 1, 1, 1});
+                w.FindObject("box")->transform().SetEulerAngles({0, 0, 17});
+            },
+            [&](World&, const std::vector<uint8_t>& rgba, int width, int height) {
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const Rgb p = At(rgba, width, height, Vector2(x + 0.5f, y + 0.5f));
+                        if (p.r > kBackground.r * 255 + 20 && p.r < 235) ++count;
+                    }
+            },
+            samples);
+        return count;
+    };
+    EXPECT_EQ(between(1), 0) << "one sample: hard edges";
+    EXPECT_GT(between(4), 200) << "four samples: the edges are blended";
 }
