@@ -6,6 +6,7 @@
 #include "cups/CupController.h"
 #include "cups/CupGrabController.h"
 #include "cups/CupHolder.h"
+#include "cups/CupLook.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 
@@ -49,6 +50,11 @@ platform::ParticleSystem* AddWisps(GameObject& go, Color color, float speed, flo
     return ps;
 }
 
+// A glossy surface: glass and liquids catch the light.
+void Gloss(platform::Renderer& r, float strength, float rim) {
+    for (Material& m : r.materials) m.SetColor(Material::kSpecColor, Color{strength, strength, strength * 0.95f, rim});
+}
+
 }  // namespace
 
 platform::Template MakeLiquidLayerTemplate(const LiquidLayerDesign& design) {
@@ -61,15 +67,38 @@ platform::Template MakeLiquidLayerTemplate(const LiquidLayerDesign& design) {
                                                                  {design.diameter, design.thickness, design.diameter},
                                                                  {0, design.thickness * 0.5f, 0}, {Color{}});
                 r->blendShapes = {platform::SkinnedMeshRenderer::BlendShape{"Fill", {1, 0, 1}, {0, -0.5f, 0}, 0}};
+                Gloss(*r, 0.45f, 0.08f);
                 return root;
             }};
 }
 
 platform::Template MakeLidTemplate(const LidDesign& design) {
     return {design.name, [design](World& w) {
+                const float d = design.diameter, h = design.height;
                 GameObject* lid = w.CreateObject(design.name);
-                AddMesh<platform::MeshRenderer>(*lid, MeshKind::Cylinder, {design.diameter, design.height, design.diameter},
-                                                {0, design.height * 0.5f, 0}, {design.color});
+                AddMesh<platform::MeshRenderer>(*lid, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0}, {design.color});
+                // A rolled edge, so the lid reads as pressed on.
+                AddMesh<platform::MeshRenderer>(*lid, MeshKind::Ring, {d * 1.02f, d * 2.2f, d * 1.02f}, {0, h * 0.5f, 0},
+                                                {design.color});
+                // A cold drink's look: a clear dome and a striped straw through it.
+                GameObject* cold = Child(w, *lid, "ColdLid", {0, h, 0});
+                Gloss(*AddMesh<platform::MeshRenderer>(*cold, MeshKind::Dome, {d * 0.92f, d * 0.34f, d * 0.92f},
+                                                       {0, d * 0.17f, 0}, {Color{0.94f, 0.97f, 1.0f, 0.4f}}),
+                      0.9f, 0.3f);
+                GameObject* straw = Child(w, *cold, "Straw", {d * 0.12f, d * 0.55f, 0});
+                straw->transform().SetLocalRotation(platform::Euler({0, 0, -12}));
+                AddMesh<platform::MeshRenderer>(*straw, MeshKind::Cylinder, {0.13f, d * 1.3f, 0.13f}, Vector3(0),
+                                                {Color{0.93f, 0.33f, 0.3f, 1}});
+                AddMesh<platform::MeshRenderer>(*straw, MeshKind::Cylinder, {0.135f, d * 0.12f, 0.135f},
+                                                {0, d * 0.45f, 0}, {Color{0.98f, 0.96f, 0.94f, 1}});
+                cold->SetActive(false);
+                // A hot drink's look: a raised sip spout near the edge.
+                GameObject* hot = Child(w, *lid, "HotLid", {0, h, -d * 0.3f});
+                AddMesh<platform::MeshRenderer>(*hot, MeshKind::RoundedBox, {d * 0.3f, h * 0.9f, d * 0.16f},
+                                                {0, h * 0.45f, 0}, {design.color});
+                AddMesh<platform::MeshRenderer>(*hot, MeshKind::Box, {d * 0.16f, 0.02f, d * 0.04f}, {0, h * 0.92f, 0},
+                                                {Color{0.25f, 0.2f, 0.18f, 1}});
+                hot->SetActive(false);
                 return lid;
             }};
 }
@@ -107,25 +136,31 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         grab->speed = design.speed;
         grab->boxCastSize = design.boxCastSize;
 
-        // The body, outside and inside; see-through, so that the layers show.
+        // The body: a tumbler, wider at the top, with a lip and a floor inside; see-through, so that
+        // the layers show, with a glint of glass. The rim stands out opaque.
         GameObject* body = Child(w, *root, "Body", Vector3(0));
-        cup->cupMesh = AddMesh<platform::MeshRenderer>(*body, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0},
+        cup->cupMesh = AddMesh<platform::MeshRenderer>(*body, MeshKind::Tumbler, {d, h, d}, {0, h * 0.5f, 0},
                                                        {design.cupStartColor, design.cupStartColor});
+        Gloss(*cup->cupMesh.Get(), 0.7f, 0.22f);
+        GameObject* rim = Child(w, *root, "Rim", {0, h * 0.985f, 0});
+        AddMesh<platform::MeshRenderer>(*rim, MeshKind::Ring, {d * 1.0f, d * 1.4f, d * 1.0f}, Vector3(0),
+                                        {Color{0.99f, 0.98f, 0.96f, 1}});
+        root->AddComponent<platform::BlobShadow>()->radius = d * design.scale * 0.62f;
 
         if (design.handle) {
-            // A mug's handle on the right: a loop read as a bar with two short arms to the body.
-            GameObject* handle = Child(w, *root, "Handle", {d * 0.5f + 0.32f, h * 0.5f, 0});
-            AddMesh<platform::MeshRenderer>(*handle, MeshKind::Box, {0.14f, h * 0.55f, 0.22f}, Vector3(0),
+            // A mug's handle on the right: a loop standing upright, its inner half inside the body.
+            GameObject* handle = Child(w, *root, "Handle", {d * 0.5f, h * 0.52f, 0});
+            handle->transform().SetLocalRotation(platform::Euler({90, 0, 0}));
+            AddMesh<platform::MeshRenderer>(*handle, MeshKind::Torus, {0.95f, 1.6f, h * 0.52f}, Vector3(0),
                                             {design.partColor});
-            for (float y : {h * 0.22f, -h * 0.22f})
-                AddMesh<platform::MeshRenderer>(*handle, MeshKind::Box, {0.42f, 0.14f, 0.22f}, {-0.18f, y, 0},
-                                                {design.partColor});
         }
         if (design.sleeve) {
-            // A card sleeve round the middle of a tall cup, standing a little proud of the body.
+            // A card sleeve round the middle of a tall cup, hugging the body's taper.
             GameObject* sleeve = Child(w, *root, "Sleeve", {0, h * 0.45f, 0});
-            AddMesh<platform::MeshRenderer>(*sleeve, MeshKind::Cylinder, {d * 1.06f, h * 0.3f, d * 1.06f}, Vector3(0),
+            AddMesh<platform::MeshRenderer>(*sleeve, MeshKind::Cylinder, {d * 0.93f, h * 0.3f, d * 0.93f}, Vector3(0),
                                             {design.partColor});
+            AddMesh<platform::MeshRenderer>(*sleeve, MeshKind::Ring, {d * 0.93f, d * 1.2f, d * 0.93f},
+                                            {0, h * 0.15f, 0}, {design.partColor});
         }
 
         const platform::Template lidTpl = design.lidTemplate ? design.lidTemplate : MakeLidTemplate({});
@@ -133,6 +168,28 @@ platform::Template MakeCupTemplate(const CupDesign& design) {
         lid->transform().SetLocalPosition({0, h, 0});
         lid->SetActive(false);
         cup->cupLid = *lid;
+
+        // The look of the contents and the lid: pieces on the surface, hidden until the cup has some.
+        auto* look = root->AddComponent<CupLook>();
+        look->cup = *cup;
+        look->diameter = d;
+        look->height = h;
+        if (Transform* t = lid->transform().Find("ColdLid")) look->coldLid = t->gameObject();
+        if (Transform* t = lid->transform().Find("HotLid")) look->hotLid = t->gameObject();
+        GameObject* contents = Child(w, *root, "Contents", Vector3(0));
+        look->contents = *contents;
+        for (int i = 0; i < 2 * CupLook::kPiecesPerSolid; ++i) {
+            GameObject* piece = Child(w, *contents, "Solid", Vector3(0));
+            look->solids.emplace_back(*AddMesh<platform::MeshRenderer>(*piece, MeshKind::Sphere, Vector3(0.3f),
+                                                                         Vector3(0), {Color{}}));
+            piece->SetActive(false);
+        }
+        for (int i = 0; i < 2 * CupLook::kPiecesPerPowder; ++i) {
+            GameObject* piece = Child(w, *contents, "Grain", Vector3(0));
+            look->powders.emplace_back(*AddMesh<platform::MeshRenderer>(*piece, MeshKind::Box, Vector3(0.11f),
+                                                                          Vector3(0), {Color{}}));
+            piece->SetActive(false);
+        }
 
         GameObject* teglla = Child(w, *root, "Teglla", {0, h * 0.6f, 0});
         cup->tegllaMesh = AddMesh<platform::MeshRenderer>(*teglla, MeshKind::Cylinder, {d * 0.85f, 0.05f, d * 0.85f},
@@ -187,7 +244,8 @@ CupHolder* MakeCupHolder(World& world, const HolderDesign& design, Transform* pa
     auto* box = go->AddComponent<platform::BoxCollider>();
     box->size = design.size;
     box->center = {0, -design.size.y * 0.5f, 0};
-    AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, design.size, {0, -design.size.y * 0.5f, 0}, {design.color});
+    AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, design.size, {0, -design.size.y * 0.5f, 0}, {design.color})
+        ->receivesShadows = true;
     auto* holder = go->AddComponent<CupHolder>();
     holder->cupHolderType = design.cupHolderType;
     holder->routeIndex = design.routeIndex;
@@ -213,6 +271,7 @@ CupBin* MakeCupBin(World& world, const BinDesign& design, Transform* parent) {
     box->size = {d, h, d};
     box->center = {0, h * 0.5f, 0};
     AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, {d, h, d}, {0, h * 0.5f, 0}, {design.color});
+    go->AddComponent<platform::BlobShadow>()->radius = d * 0.62f;
     // A band round the top, so the bin reads as a bin and not as another holder.
     AddMesh<platform::MeshRenderer>(*go, MeshKind::Cylinder, {d * 1.06f, h * 0.12f, d * 1.06f}, {0, h * 0.88f, 0},
                                     {design.lidColor});
