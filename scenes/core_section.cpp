@@ -34,7 +34,35 @@ platform::GameObject* BuildDoor(platform::World& world, const SceneNode& n) {
     auto* renderer = panel->AddComponent<platform::MeshRenderer>();
     renderer->mesh = platform::MeshKind::Box;
     renderer->size = size;
-    renderer->material().SetColor(platform::Material::kBaseColor, n.Color("color", {0.55f, 0.36f, 0.22f, 1}));
+    const platform::Color wood = n.Color("color", {0.55f, 0.36f, 0.22f, 1});
+    renderer->material().SetColor(platform::Material::kBaseColor, wood);
+    renderer->material().SetTexture(platform::Material::kBaseMap, "tex_wood");
+    // Depth on the room side (-z): a glazed top with the street's light in it, a raised panel below,
+    // a kick plate and a knob away from the hinge.
+    auto part = [&](const char* name, platform::MeshKind kind, platform::Vector3 at, platform::Vector3 extent,
+                    platform::Color color) {
+        platform::GameObject* go = world.CreateObject(name, &panel->transform());
+        go->transform().SetLocalPosition(at);
+        auto* r = go->AddComponent<platform::MeshRenderer>();
+        r->mesh = kind;
+        r->size = extent;
+        r->material().SetColor(platform::Material::kBaseColor, color);
+        return r;
+    };
+    const float front = -size.z * 0.5f;
+    const platform::Color dark{wood.r * 0.72f, wood.g * 0.72f, wood.b * 0.72f, 1};
+    auto* glass = part("Door glass", platform::MeshKind::Box, {0, size.y * 0.24f, front - 0.005f},
+                       {size.x * 0.6f, size.y * 0.3f, 0.02f}, {0.78f, 0.88f, 0.95f, 1});
+    glass->material().SetColor(platform::Material::kEmissionColor, {0.45f, 0.5f, 0.52f, 1});
+    glass->material().SetColor(platform::Material::kSpecColor, {0.9f, 0.9f, 0.9f, 0.3f});
+    part("Door frame bar", platform::MeshKind::Box, {0, size.y * 0.24f, front - 0.02f}, {0.04f, size.y * 0.3f, 0.02f}, dark);
+    part("Door panel inset", platform::MeshKind::RoundedBox, {0, -size.y * 0.18f, front - 0.015f},
+         {size.x * 0.62f, size.y * 0.34f, 0.04f}, dark);
+    part("Door kick plate", platform::MeshKind::Box, {0, -size.y * 0.45f, front - 0.01f}, {size.x * 0.9f, size.y * 0.07f, 0.02f},
+         {0.72f, 0.7f, 0.66f, 1});
+    part("Door knob", platform::MeshKind::Sphere, {size.x * 0.38f, -size.y * 0.02f, front - 0.05f}, {0.09f, 0.09f, 0.09f},
+         {0.86f, 0.7f, 0.36f, 1})
+        ->material().SetColor(platform::Material::kSpecColor, {0.8f, 0.7f, 0.5f, 0});
     return hinge;
 }
 

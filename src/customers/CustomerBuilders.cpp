@@ -127,6 +127,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
     return platform::Template{"Customer", [look, looks](platform::World& world) {
         if (!*looks) looks->emplace(world.CosmeticRandom("customer looks"));
         GameObject* root = world.CreateObject("Customer");
+        root->AddComponent<platform::BlobShadow>()->radius = 0.38f;
         auto* customer = root->AddComponent<CustomerController>();
         customer->moveSpeed = look.moveSpeed;
         customer->happyIcone = look.happyIcone;
@@ -194,8 +195,12 @@ PurchaseSign* MakePurchaseSign(platform::World& world, platform::Transform* pare
     GameObject* go = world.CreateObject("Purchase Sign " + std::to_string(routeID), parent);
     go->transform().SetPosition(position);
     go->SetLayer(TextResources::LAYER_PURCHESE_SIGN);
-    AddMesh(go, platform::MeshKind::Box, {1.4f, 0.9f, 0.1f}, {0, 1.3f, 0}, {0.95f, 0.85f, 0.4f, 1});
+    // A board in a wooden frame on a post with a foot: the price stands on the board's face.
+    AddMesh(go, platform::MeshKind::RoundedBox, {1.4f, 0.9f, 0.1f}, {0, 1.3f, 0}, {0.95f, 0.85f, 0.4f, 1});
+    AddMesh(go, platform::MeshKind::RoundedBox, {1.52f, 1.02f, 0.08f}, {0, 1.3f, 0.03f}, {0.5f, 0.36f, 0.24f, 1});
     AddMesh(go, platform::MeshKind::Cylinder, {0.1f, 0.9f, 0.1f}, {0, 0.45f, 0}, {0.4f, 0.3f, 0.2f, 1});
+    AddMesh(go, platform::MeshKind::Dome, {0.5f, 0.08f, 0.5f}, {0, 0.04f, 0}, {0.36f, 0.27f, 0.18f, 1});
+    go->AddComponent<platform::BlobShadow>()->radius = 0.4f;
     auto* box = go->AddComponent<platform::BoxCollider>();
     box->size = {1.4f, 1.8f, 0.4f};
     box->center = {0, 0.9f, 0};
