@@ -26,6 +26,7 @@ constexpr float kMaxQueryDistance = 10000.f;
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.1f;
 constexpr int kSolverIterations = 6;
+constexpr float kSolverResidual = 1e-3f;  // squared impulse change of a pass, summed over the contacts
 constexpr float kSecondsToSleep = 0.5f;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -106,10 +107,24 @@ Rigidbody* RaycastHit::rigidbody() const {
 // ---- the world's data ----
 
 struct Physics::Impl {
+    // A collider's own settings that its Bullet shape is made from.
+    struct Settings {
+        Collider::Shape shape = Collider::Shape::Box;
+        bool trigger = false;
+        Vector3 center{0};
+        Vector3 dims{0};  // box size; sphere radius; capsule radius and height
+        bool operator==(const Settings&) const = default;
+    };
     struct Part {
         Ref<Collider> ref;
         Collider* ptr = nullptr;
         uint64_t seq = 0;
+        // As built: its settings, and for a collider on a child of its body the transform's change
+        // count, scale and pose in the body.
+        Settings settings;
+        uint32_t changes = 0;
+        Vector3 scale{0};
+        btTransform local = btTransform::getIdentity();
     };
     // One collision object in the Bullet world: a rigid body made of the solid colliders of its
     // object, or a single collider without a body (static, following its transform) or a trigger.
@@ -120,7 +135,13 @@ struct Physics::Impl {
         Ref<GameObject> go;
         Ref<Rigidbody> ownerRb;  // single collider: the body above it, whose colliders it ignores
         std::vector<Part> parts;
-        std::vector<float> key;
+        // As built: the object's layer, scale and transform change count, the body's settings.
+        int builtLayer = -1;
+        Vector3 scale{0};
+        uint32_t changes = 0;
+        uint32_t poseChanges = 0;  // the transform's change count when `pos` and `rot` were read
+        bool kinematic = false;
+        float mass = 0;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::unique_ptr<btCollisionObject> object;
         Vector3 centerOffset{0};  // single collider: its centre in world-scaled local units
@@ -191,7 +212,6 @@ struct Physics::Impl {
     std::vector<Touch> touching;
     std::vector<Pair> left, entered;
     uint64_t nextSeq = 1;
-    std::vector<float> scratch;  // reused by Sync: no allocation per collider and step
 
     explicit Impl(World& w) : world(w) {
         std::fill(std::begin(matrix), std::end(matrix), ~0u);
@@ -205,6 +225,9 @@ struct Physics::Impl {
         // box as well as Bullet's ten (four leave an off-centre box rocking), and a body at rest for
         // half a second sleeps (Bullet waits two).
         dynamics.getSolverInfo().m_numIterations = kSolverIterations;
+        // And the passes stop early once they change the impulses by next to nothing (a pile at
+        // rest, a lone piece rolling): the heavy pieces push each other with impulses far larger.
+        dynamics.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
         gDeactivationTime = kSecondsToSleep;
     }
     ~Impl() {
@@ -244,40 +267,133 @@ struct Physics::Impl {
         return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     }
 
-    // Everything the Bullet object is built from: a change means a rebuild.
-    void KeyOf(const Entry& e, std::vector<float>& k) const {
-        k.clear();
+    static Settings SettingsOf(const Collider& c) {
+        Settings k{c.shape(), c.isTrigger, c.center, Vector3(0)};
+        switch (c.shape()) {
+            case Collider::Shape::Box: k.dims = static_cast<const BoxCollider&>(c).size; break;
+            case Collider::Shape::Sphere: k.dims.x = static_cast<const SphereCollider&>(c).radius; break;
+            case Collider::Shape::Capsule: {
+                const auto& cp = static_cast<const CapsuleCollider&>(c);
+                k.dims = {cp.radius, cp.height, 0};
+                break;
+            }
+        }
+        return k;
+    }
+
+    // Records what the entry is built from (Build), to tell later whether it still holds.
+    void Remember(Entry& e) {
         const GameObject* go = e.go.Get();
         if (!go) return;
-        const Vector3 s = AbsScale(*go);
-        k.insert(k.end(), {static_cast<float>(go->layer()), s.x, s.y, s.z});
-        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb) k.insert(k.end(), {rb->isKinematic ? 1.f : 0.f, rb->mass});
+        e.builtLayer = go->layer();
+        e.scale = AbsScale(*go);
+        e.changes = go->transform().changeCount();
+        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb) {
+            e.kinematic = rb->isKinematic;
+            e.mass = rb->mass;
+        }
+        for (Part& p : e.parts) {
+            const Collider* c = p.ref.Get();
+            if (!c) continue;
+            p.settings = SettingsOf(*c);
+            if (&c->gameObject() == go) continue;
+            p.local = PartLocal(e, *c);
+            p.scale = AbsScale(c->gameObject());
+            p.changes = c->gameObject().transform().changeCount();
+        }
+    }
+
+    enum class Change { None, Scale, Shape };
+    // What changed since the entry was built. Plain settings are compared as they are; a pose or a
+    // scale is looked at only when a transform's change count moved. Only the scale of a lone shape
+    // on the object itself is a `Scale` change; everything else asks for a rebuild.
+    Change Changed(Entry& e) {
+        const GameObject* go = e.go.Get();
+        if (!go) return Change::None;
+        if (go->layer() != e.builtLayer) return Change::Shape;
+        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb && (rb->isKinematic != e.kinematic || rb->mass != e.mass))
+            return Change::Shape;
+        bool childMoved = false;
         for (const Part& p : e.parts) {
             const Collider* c = p.ref.Get();
             if (!c) continue;
-            k.insert(k.end(), {static_cast<float>(c->shape()), c->isTrigger ? 1.f : 0.f, c->center.x,
-                               c->center.y, c->center.z});
-            if (&c->gameObject() != go) {  // a collider on a child of the body: its pose in the body
-                const btTransform local = PartLocal(e, *c);
-                const Vector3 ps = AbsScale(c->gameObject());
-                k.insert(k.end(), {local.getOrigin().x(), local.getOrigin().y(), local.getOrigin().z(),
-                                   local.getRotation().x(), local.getRotation().y(), local.getRotation().z(),
-                                   local.getRotation().w(), ps.x, ps.y, ps.z});
-            }
-            switch (c->shape()) {
-                case Collider::Shape::Box: {
-                    const Vector3& b = static_cast<const BoxCollider*>(c)->size;
-                    k.insert(k.end(), {b.x, b.y, b.z});
-                    break;
-                }
-                case Collider::Shape::Sphere: k.push_back(static_cast<const SphereCollider*>(c)->radius); break;
-                case Collider::Shape::Capsule: {
-                    auto* cp = static_cast<const CapsuleCollider*>(c);
-                    k.insert(k.end(), {cp->radius, cp->height});
-                    break;
-                }
-            }
+            if (SettingsOf(*c) != p.settings) return Change::Shape;
+            if (&c->gameObject() != go && c->gameObject().transform().changeCount() != p.changes) childMoved = true;
         }
+        const bool moved = go->transform().changeCount() != e.changes;
+        if (!moved && !childMoved) return Change::None;
+        for (const Part& p : e.parts) {
+            const Collider* c = p.ref.Get();
+            if (!c || &c->gameObject() == go) continue;
+            const btTransform local = PartLocal(e, *c);
+            if (AbsScale(c->gameObject()) != p.scale || !(local.getOrigin() == p.local.getOrigin()) ||
+                !(local.getRotation() == p.local.getRotation()))
+                return Change::Shape;
+        }
+        if (AbsScale(*go) != e.scale) return LoneShape(e) ? Change::Scale : Change::Shape;
+        // Moved, but its shape holds: read clean now, so the counts tell of the next change.
+        e.changes = go->transform().changeCount();
+        for (Part& p : e.parts)
+            if (const Collider* c = p.ref.Get(); c && &c->gameObject() != go) p.changes = c->gameObject().transform().changeCount();
+        return Change::None;
+    }
+
+    // A lone shape made again at the object's new scale, in place: no allocation, and the body keeps
+    // its velocity; its contacts are found again (as after a rebuild), and it is woken.
+    void Rescale(Entry& e) {
+        const GameObject& go = *e.go.Get();
+        const Collider& c = *e.parts[0].ptr;
+        const Vector3 s = AbsScale(go);
+        btCollisionObject* o = e.object.get();
+        btCollisionShape* shape = e.shapes.front().get();
+        if (!o || e.shapes.size() != 1 || !Remake(*shape, c, s)) {
+            Build(e);
+            return;
+        }
+        e.scale = s;
+        e.changes = go.transform().changeCount();
+        if (o->getBroadphaseHandle())
+            dynamics.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+        if (!e.isBody) {
+            e.centerOffset = c.center * s;
+            o->setWorldTransform(PoseOf(e));
+        }
+        if (auto* body = btRigidBody::upcast(o)) {
+            if (e.dynamic) {
+                const float mass = std::max(e.mass, 1e-4f);
+                btVector3 inertia(0, 0, 0);
+                shape->calculateLocalInertia(mass, inertia);
+                body->setMassProps(mass, inertia);
+                body->updateInertiaTensor();
+            }
+            body->activate(true);
+        }
+        dynamics.updateSingleAabb(o);
+    }
+
+    // Makes a box or sphere shape again where it stands, as MakeShape would make it (Bullet has no
+    // way to resize a box); false for the shapes this does not do (they are rebuilt).
+    static bool Remake(btCollisionShape& shape, const Collider& c, const Vector3& s) {
+        if (c.shape() == Collider::Shape::Box && shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            auto* box = static_cast<btBoxShape*>(&shape);
+            const Vector3 half = BoxHalf(static_cast<const BoxCollider&>(c), s);
+            box->~btBoxShape();
+            new (box) btBoxShape(ToBt(half));
+            box->setMargin(BoxMargin(half));
+            return true;
+        }
+        if (c.shape() == Collider::Shape::Sphere && shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            static_cast<btSphereShape&>(shape).setUnscaledRadius(SphereRadius(static_cast<const SphereCollider&>(c), s));
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the entry is one shape of a collider on the object itself (no compound).
+    static bool LoneShape(const Entry& e) {
+        if (e.parts.empty() || !e.parts[0].ptr) return false;
+        const Collider& first = *e.parts[0].ptr;
+        return !e.isBody || (e.parts.size() == 1 && first.center == Vector3(0) && &first.gameObject() == e.go.Get());
     }
 
     // A part's pose in its body's frame (its centre included, scaled with its own object).
@@ -289,16 +405,24 @@ struct Physics::Impl {
         return btTransform(ToBt(inv * own.rotation()), ToBt(inv * (centre - body.position())));
     }
 
+    static Vector3 BoxHalf(const BoxCollider& b, const Vector3& s) {
+        return glm::max(glm::abs(b.size) * s * 0.5f, Vector3(1e-4f));
+    }
+    // The default margin would swallow small boxes (cups are a few centimetres).
+    static float BoxMargin(const Vector3& half) { return std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})); }
+    static float SphereRadius(const SphereCollider& sp, const Vector3& s) {
+        return std::max(1e-4f, std::fabs(sp.radius) * std::max({s.x, s.y, s.z}));
+    }
+
     static std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vector3& s) {
         if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-            const Vector3 half = glm::max(glm::abs(b->size) * s * 0.5f, Vector3(1e-4f));
+            const Vector3 half = BoxHalf(*b, s);
             auto shape = std::make_unique<btBoxShape>(ToBt(half));
-            // The default margin would swallow small boxes (cups are a few centimetres).
-            shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+            shape->setMargin(BoxMargin(half));
             return shape;
         }
         if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
-            return std::make_unique<btSphereShape>(std::max(1e-4f, std::fabs(sp->radius) * std::max({s.x, s.y, s.z})));
+            return std::make_unique<btSphereShape>(SphereRadius(*sp, s));
         auto* cp = dynamic_cast<const CapsuleCollider*>(&c);
         assert(cp && "unknown collider shape");
         const float r = std::max(1e-4f, std::fabs(cp->radius) * std::max(s.x, s.z));
@@ -321,17 +445,18 @@ struct Physics::Impl {
         }
         RemoveFromWorld(e);
         GameObject* go = e.go.Get();
-        KeyOf(e, e.key);
+        Remember(e);
         if (!go || e.parts.empty() || (e.isBody && !e.rb)) return;
         const Vector3 s = AbsScale(*go);
         e.layer = go->layer();
         e.pos = go->transform().position();
         e.rot = go->transform().rotation();
+        e.poseChanges = go->transform().changeCount();
         btCollisionShape* root = nullptr;
         for (const Part& p : e.parts)
             if (!p.ref) return;  // a collider went without leaving (never expected): build nothing
         const Collider& first = *e.parts[0].ptr;
-        if (!e.isBody || (e.parts.size() == 1 && first.center == Vector3(0) && &first.gameObject() == go)) {
+        if (LoneShape(e)) {
             e.shapes.push_back(MakeShape(first, s));
             root = e.shapes.back().get();
             e.centerOffset = first.center * s;
@@ -403,16 +528,14 @@ struct Physics::Impl {
     void Sync(Entry& e, bool forStep) {
         GameObject* go = e.go.Get();
         if (!go) return;
-        KeyOf(e, scratch);
-        if (scratch != e.key) Build(e);
+        switch (Changed(e)) {
+            case Change::Shape: Build(e); break;
+            case Change::Scale: Rescale(e); break;
+            case Change::None: break;
+        }
         if (!e.object) return;
-        const Vector3 p = go->transform().position();
-        const Quaternion q = go->transform().rotation();
-        const bool moved = p != e.pos || q != e.rot;
         auto* body = btRigidBody::upcast(e.object.get());
-        if (moved) {
-            e.pos = p;
-            e.rot = q;
+        if (go->transform().changeCount() != e.poseChanges && Moved(e, *go)) {
             e.object->setWorldTransform(PoseOf(e));
             if (body) {
                 // A transform set by the game is a teleport: no velocity from the jump.
@@ -438,6 +561,18 @@ struct Physics::Impl {
         body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
         if (rb.force_ != Vector3(0)) body->applyCentralForce(ToBt(rb.force_));
         rb.force_ = Vector3(0);
+    }
+
+    // Whether the transform stands elsewhere than the entry last saw it (read clean: the count
+    // tells of the next change).
+    static bool Moved(Entry& e, const GameObject& go) {
+        const Vector3 p = go.transform().position();
+        const Quaternion q = go.transform().rotation();
+        e.poseChanges = go.transform().changeCount();
+        if (p == e.pos && q == e.rot) return false;
+        e.pos = p;
+        e.rot = q;
+        return true;
     }
 
     Vector3 gravity{0, -9.81f, 0};
@@ -481,7 +616,11 @@ struct Physics::Impl {
         } else {
             e = NewEntry(c.gameObject());
         }
-        e->parts.push_back(Part{Ref<Collider>(&c), &c, nextSeq++});
+        Part part;
+        part.ref = Ref<Collider>(&c);
+        part.ptr = &c;
+        part.seq = nextSeq++;
+        e->parts.push_back(part);
         byCollider[&c] = e;
         Build(*e);
     }
@@ -647,6 +786,7 @@ struct Physics::Impl {
             // Remember what the transform reads back, so only a real move by the game teleports.
             e->pos = go->transform().position();
             e->rot = go->transform().rotation();
+            e->poseChanges = go->transform().changeCount();
             rb->velocity_ = FromBt(body->getLinearVelocity());
             rb->angularVelocity_ = FromBt(body->getAngularVelocity());
         }

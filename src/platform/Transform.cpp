@@ -43,8 +43,9 @@ Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_)
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Euler(d)); }
 
 void Transform::MarkDirty() {
-    if (dirty_) return;
+    if (dirty_) return;  // counted when it turned dirty, and not read clean since
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

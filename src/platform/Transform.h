@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, local to its parent, with world conversions.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     Vector3 up() const { return rotation() * kUp; }
     Vector3 right() const { return rotation() * kRight; }
 
+    /// Grows whenever the world pose or scale may have changed since it was last read (a move of this
+    /// transform or of a parent, a new parent): equal counts mean the world pose read then still holds.
+    uint32_t changeCount() const { return changes_; }
+
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
@@ -83,6 +88,7 @@ private:
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 lossyScale_{1};
     mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
+    uint32_t changes_ = 0;       // counts the turns from clean to dirty
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Physics: ray casts and layer masks, box sweeps, triggers, resting bodies, determinism.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Physics.h"
 #include "support/support.h"
 
@@ -253,6 +255,69 @@ TEST(PhysicsBodies, ChildCollidersMoveWithTheirBody) {
     ASSERT_TRUE(w.system<Physics>().Raycast({{0, 3, 0}, {0, -1, 0}}, kInfinity, kAllLayers, hit));
     EXPECT_EQ(hit.gameObject(), mesh);
     EXPECT_EQ(hit.rigidbody(), rb);
+}
+
+// A shape follows what it is made from, also once its body sleeps: its own settings, its object's
+// scale or a parent's, and where a child collider sits on its body.
+TEST(PhysicsBodies, ShapesFollowScaleSettingsAndChildPoses) {
+    struct Case {
+        const char* name;
+        bool sphere;
+        bool onChild;                                // the collider on a child of the body
+        std::function<void(GameObject& parent, GameObject& body, GameObject& part)> change;
+        float restY;                                 // of the body, after the change
+    } cases[] = {
+        {"sphere scaled", true, false, [](GameObject&, GameObject& b, GameObject&) { b.transform().SetLocalScale(Vector3(0.5f)); }, 0.125f},
+        {"box scaled", false, false, [](GameObject&, GameObject& b, GameObject&) { b.transform().SetLocalScale(Vector3(2)); }, 0.4f},
+        {"parent scaled", true, false, [](GameObject& p, GameObject&, GameObject&) { p.transform().SetLocalScale(Vector3(2)); }, 0.5f},
+        {"radius set", true, false, [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->radius = 0.1f; }, 0.1f},
+        {"box size set", false, false, [](GameObject&, GameObject& b, GameObject&) { b.GetComponent<BoxCollider>()->size = Vector3(1); }, 0.5f},
+        {"child moved", false, true, [](GameObject&, GameObject&, GameObject& c) { c.transform().SetLocalPosition({0, 1, 0}); }, -0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject* parent = w.CreateObject("parent");
+        GameObject* body = w.CreateObject("body", &parent->transform());
+        body->transform().SetPosition({0, 1, 0});
+        GameObject* part = body;
+        if (c.onChild) {
+            part = w.CreateObject("part", &body->transform());
+            part->transform().SetLocalPosition({0, 0.5f, 0});
+        }
+        if (c.sphere)
+            part->AddComponent<SphereCollider>()->radius = 0.25f;
+        else
+            part->AddComponent<BoxCollider>()->size = Vector3(0.4f);
+        auto* rb = body->AddComponent<Rigidbody>();
+        StepSeconds(w, 3, 0.02f);
+        ASSERT_TRUE(rb->IsSleeping());
+        c.change(*parent, *body, *part);
+        StepSeconds(w, 3, 0.02f);
+        EXPECT_NEAR(body->transform().position().y, c.restY, 0.03f);
+    }
+}
+
+// A static collider grown by its object's scale: queries meet its new faces.
+TEST(PhysicsRaycast, FollowsAStaticColliderScale) {
+    World w;
+    GameObject* box = MakeBox(w, "box", {0, 0, 5}, {1, 1, 1});
+    box->GetComponent<BoxCollider>()->center = {0, 0, 0.5f};
+    auto& physics = w.system<Physics>();
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(ray, kInfinity, kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 5.f, 1e-3);
+    box->transform().SetLocalScale(Vector3(2));  // the centre moves out with the scale
+    ASSERT_TRUE(physics.Raycast(ray, kInfinity, kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 5.f, 1e-3);
+    box->transform().SetLocalScale(Vector3(4));
+    ASSERT_TRUE(physics.Raycast(ray, kInfinity, kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 5.f, 1e-3);
+    box->GetComponent<BoxCollider>()->center = Vector3(0);
+    ASSERT_TRUE(physics.Raycast(ray, kInfinity, kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 3.f, 1e-3);
 }
 
 TEST(PhysicsBodies, HitsNameThePartOfABodyTheyMet) {
