@@ -127,7 +127,7 @@ platform::Template MakeCustomerTemplate(const CustomerLook& look) {
     return platform::Template{"Customer", [look, looks](platform::World& world) {
         if (!*looks) looks->emplace(world.CosmeticRandom("customer looks"));
         GameObject* root = world.CreateObject("Customer");
-        root->AddComponent<platform::BlobShadow>()->radius = 0.38f;
+        root->AddComponent<platform::BlobShadow>()->radius = 0.5f;
         auto* customer = root->AddComponent<CustomerController>();
         customer->moveSpeed = look.moveSpeed;
         customer->happyIcone = look.happyIcone;
