@@ -249,6 +249,22 @@ bool IsSoftwareRenderer(const char* renderer) {
     return false;
 }
 
+namespace {
+// True when the frame is drawn by a software rasteriser, or when that cannot be told. A browser masks
+// its driver's name: the unmasked one is there only when the page enabled WEBGL_debug_renderer_info.
+bool OnSoftwareRenderer() {
+#ifdef __EMSCRIPTEN__
+    constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+    const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return !name || IsSoftwareRenderer(name);
+#else
+    return IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+#endif
+}
+}  // namespace
+
 bool GameRenderer::Init(const std::string& fontPath, std::string& error, int samples) {
     for (int i = 0; i < kLitPrograms; ++i) {
         const std::string fs = "#version 330 core\n#define PATTERN " + std::to_string(i == kShadowProgram ? 0 : i) +
@@ -269,8 +285,7 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
         meshes_.emplace(k, GlMesh(BuildPrimitive(ToPrimitive(k))));
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (samples == kAutoSamples) samples = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
-                                               ? 1 : kHardwareSamples;
+    if (samples == kAutoSamples) samples = OnSoftwareRenderer() ? 1 : kHardwareSamples;
     samples_ = std::clamp(samples, 1, std::max(1, int(maxSamples)));
 
     if (!font_.Load(fontPath, error)) return false;

@@ -33,7 +33,7 @@ struct RenderStats {
 class GameRenderer {
 public:
     /// Samples per pixel chosen by the renderer: 4 on a graphics card, none on a software rasteriser
-    /// (where 4 samples cost about four times the frame).
+    /// (where 4 samples cost about four times the frame) or on a driver whose name the browser hides.
     static constexpr int kAutoSamples = 0;
     static constexpr int kHardwareSamples = 4;
     /// Builds shaders, meshes and the font atlas; false with `error` set on failure. `samples` asks for

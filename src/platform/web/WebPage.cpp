@@ -70,6 +70,8 @@ public:
             return false;
         }
         emscripten_webgl_make_context_current(context_);
+        // The driver's real name, so that the renderer multisamples on a graphics card only.
+        emscripten_webgl_enable_extension(context_, "WEBGL_debug_renderer_info");
         FitCanvas();
         if (!renderer_.Init(options_.fontPath, error)) return false;
 
