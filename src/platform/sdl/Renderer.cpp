@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
+#include "platform/sdl/Icons.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -81,23 +82,29 @@ void main(){ vUv=aUv; gl_Position=uOrtho*vec4(aPos,0,1); })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform int uShape; uniform float uFill; uniform int uFillMethod;
-uniform vec2 uSize;
+uniform vec2 uSize; uniform sampler2D uIcon; uniform vec4 uIconRect;
 void main(){
-  vec2 p=vUv*2.0-1.0; float a=1.0;
+  vec2 p=vUv*2.0-1.0; float a=1.0; vec3 rgb=uColor.rgb;
   if(uFillMethod==0 && vUv.x>uFill) discard;
   if(uFillMethod==1 && vUv.y>uFill) discard;
   if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
+  if(uShape==7){ vec4 t=texture(uIcon, mix(uIconRect.xy, uIconRect.zw, vUv)); frag=vec4(rgb*t.rgb, uColor.a*t.a); return; }
   float px=2.0/max(min(uSize.x,uSize.y),1.0);
   if(uShape==1){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0); }
   else if(uShape==2){ vec2 r=vec2(min(0.35*uSize.y/uSize.x*2.0,0.9),0.35*2.0); r=min(r,vec2(0.9));
-    vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0); }
+    vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0);
+    // Raised: lighter towards the top, a darker lip along the bottom and a thin rim.
+    vec2 e=(1.0-abs(p))*uSize*0.5; float edge=min(min(e.x,e.y), (1.0-d)/px);
+    float lip=1.0-smoothstep(2.0, 5.0, vUv.y*uSize.y);
+    float rim=1.0-smoothstep(1.0, 2.5, edge);
+    rgb*=(0.9+0.14*vUv.y)*(1.0-0.2*lip)*(1.0-0.2*rim); }
   else if(uShape==3){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0)*clamp((d-0.7)/px,0.0,1.0); }
   else if(uShape==4){ float d=abs(p.x)+abs(p.y); a=clamp((1.0-d)/px,0.0,1.0); }
   else if(uShape==5){ float hw=0.42+0.2*(p.y+1.0)*0.5; float inside=min(hw-abs(p.x), min(p.y+0.85, 0.75-p.y));
     float rim=step(0.6,p.y); a=clamp(inside/px,0.0,1.0); if(rim>0.5 && abs(p.x)<hw-0.06) a*=0.75; }
   else if(uShape==6){ float r=length(p); float ang=atan(p.y,p.x); float k=0.55+0.45*pow(abs(cos(ang*2.5)),3.0);
     a=clamp((k-r)/px,0.0,1.0); }
-  frag=vec4(uColor.rgb,uColor.a*a); })";
+  frag=vec4(rgb,uColor.a*a); })";
 
 // Glyphs carry their colour, so that many texts go in one draw.
 const char* kGlyphVs = R"(#version 330 core
@@ -234,6 +241,71 @@ Color IconColor(const Color& tint, const IconStyle& icon) {
 }
 }  // namespace
 
+void GameRenderer::PrepareIcons() {
+    glGenTextures(1, &atlas_);
+    glActiveTexture(GL_TEXTURE0 + kIconUnit);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);  // a cell keeps its margin down to 8 pixels
+    glActiveTexture(GL_TEXTURE0);
+    // The ingredients, the moods and the money: on screen from the first frames. Drinks come as
+    // their recipes do.
+    for (const char* sprite : {"icon_coffee_beans", "icon_milk", "icon_warm_milk", "icon_sugar", "icon_blueberries",
+                               "icon_espresso", "icon_blueberry_smoothie", "banknote", "mood_happy", "mood_normal",
+                               "mood_sad", "mood_angry"})
+        IconRect(sprite);
+}
+
+const glm::vec4* GameRenderer::IconRect(const std::string& sprite) {
+    auto known = iconOfSprite_.find(sprite);
+    if (known == iconOfSprite_.end()) {
+        const IconDescription icon = DescribeIcon(sprite);
+        int cell = -1;
+        if (icon.art != IconArt::None) {
+            auto painted = iconOfPicture_.find(icon.Key());
+            constexpr int perRow = kAtlasSize / kIconCell;
+            if (painted != iconOfPicture_.end()) {
+                cell = painted->second;
+            } else if (atlasCells_ < perRow * perRow) {
+                cell = atlasCells_++;
+                const IconPicture picture = PaintIcon(icon, kIconCell);
+                const int x = cell % perRow * kIconCell, y = cell / perRow * kIconCell;
+                glActiveTexture(GL_TEXTURE0 + kIconUnit);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                // The picture's top row goes in the cell's first row: the rectangle turns it the right way up.
+                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kIconCell, kIconCell, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+                glActiveTexture(GL_TEXTURE0);
+                atlasMipsStale_ = true;
+                const float k = 1.f / kAtlasSize;
+                iconRects_.push_back({x * k, (y + kIconCell) * k, (x + kIconCell) * k, y * k});
+                iconOfPicture_.emplace(icon.Key(), cell);
+            }
+        }
+        known = iconOfSprite_.emplace(sprite, cell).first;
+    }
+    return known->second < 0 ? nullptr : &iconRects_[static_cast<size_t>(known->second)];
+}
+
+void GameRenderer::DrawSprite(const Vector2 c[4], const std::string& sprite, Color tint, float fill, int method) {
+    if (const glm::vec4* rect = IconRect(sprite)) {
+        if (atlasMipsStale_) {  // a new icon's small copies, before it is drawn small
+            glActiveTexture(GL_TEXTURE0 + kIconUnit);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glActiveTexture(GL_TEXTURE0);
+            atlasMipsStale_ = false;
+        }
+        DrawQuad2D(c, tint, 7, fill, method, *rect);
+        return;
+    }
+    const IconStyle icon = IconFor(sprite);
+    DrawQuad2D(c, IconColor(tint, icon), icon.shape, fill, method);
+}
+
 int SurfacePattern(const std::string& name) {
     if (name == "tex_wood") return 1;
     if (name == "tex_tiles") return 2;
@@ -277,7 +349,11 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
     if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
     flatU_ = {flat_.Uniform("uOrtho"), flat_.Uniform("uColor"),      flat_.Uniform("uShape"),
-              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize")};
+              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize"),
+              flat_.Uniform("uIconRect")};
+    flat_.Use();
+    glUniform1i(flat_.Uniform("uIcon"), kIconUnit);
+    PrepareIcons();
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
                        MeshKind::Quad, MeshKind::Cone, MeshKind::Torus, MeshKind::Ring, MeshKind::Tumbler, MeshKind::Dome,
@@ -524,8 +600,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         }
         if (!inFront) continue;
         int method = image->type == Image::Type::Filled ? static_cast<int>(image->fillMethod) : -1;
-        const IconStyle icon = IconFor(image->sprite);
-        DrawQuad2D(c, IconColor(image->color, icon), icon.shape, image->fillAmount(), method);
+        DrawSprite(c, image->sprite, image->color, image->fillAmount(), method);
     }
     for (auto* t : world.FindObjectsOfType<Text>()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
@@ -599,7 +674,8 @@ void GameRenderer::DrawBlobShadows(World& world, const std::vector<DrawItem>& op
     }
 }
 
-void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float fill, int fillMethod) {
+void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float fill, int fillMethod,
+                              const glm::vec4& iconRect) {
     // corners: bottom-left, top-left, top-right, bottom-right
     const float v[24] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0, c[2].x, c[2].y, 1, 1,
                          c[0].x, c[0].y, 0, 0, c[2].x, c[2].y, 1, 1, c[1].x, c[1].y, 0, 1};
@@ -611,6 +687,7 @@ void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float 
     glUniform1f(flatU_.fill, fill);
     glUniform1i(flatU_.fillMethod, fillMethod);
     glUniform2f(flatU_.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
+    if (shape == 7) glUniform4f(flatU_.iconRect, iconRect.x, iconRect.y, iconRect.z, iconRect.w);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     // A fresh store each time: rewriting one the driver may still be reading would make it wait.
@@ -661,8 +738,7 @@ void GameRenderer::DrawImage(const Image& image) {
     const Vector2 c[4] = {Vector2(w[0]), Vector2(w[1]), Vector2(w[2]), Vector2(w[3])};
     int method = -1;
     if (image.type == Image::Type::Filled) method = static_cast<int>(image.fillMethod);
-    const IconStyle icon = IconFor(image.sprite);
-    DrawQuad2D(c, IconColor(image.color, icon), icon.shape, image.fillAmount(), method);
+    DrawSprite(c, image.sprite, image.color, image.fillAmount(), method);
 }
 
 void GameRenderer::DrawText(const Text& text) {

@@ -4,6 +4,7 @@
 // (images, texts, sliders). Multisampled where the driver offers it.
 #pragma once
 #include <map>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -72,7 +73,16 @@ private:
     void DrawInterface(World& world, int width, int height);
     void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha,
                   const Material* material = nullptr);
-    void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod);
+    /// shape 7 samples the icon atlas at `iconRect` (u, v of the quad's bottom-left, then top-right).
+    void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod,
+                    const glm::vec4& iconRect = glm::vec4(0));
+    /// A sprite over the quad: its painted icon when it has one, else its plain shape.
+    void DrawSprite(const Vector2 corners[4], const std::string& sprite, Color tint, float fill, int fillMethod);
+    /// Makes the icon atlas and paints the icons every scene shows.
+    void PrepareIcons();
+    /// The atlas rectangle of a sprite's icon, painting it the first time; nullptr for a plain shape
+    /// (or when the atlas is full).
+    const glm::vec4* IconRect(const std::string& sprite);
     /// Queues the glyphs of a line of text; `toPixels` carries its layout plane to screen pixels.
     void DrawText2D(const std::string& text, float size, Vector2 anchor, TextAlignment align, Color color,
                     const Matrix4& toPixels);
@@ -103,8 +113,17 @@ private:
     GlProgram glyph_;
     // Uniform locations, looked up once when the programs are built.
     struct {
-        int ortho, color, shape, fill, fillMethod, size;
+        int ortho, color, shape, fill, fillMethod, size, iconRect;
     } flatU_{};
+    // The icon atlas: square cells of painted icons, by sprite name and by picture.
+    static constexpr int kIconUnit = 1;  // its texture unit (the font's is 0)
+    static constexpr int kAtlasSize = 1024, kIconCell = 128;
+    unsigned atlas_ = 0;
+    int atlasCells_ = 0;        // cells painted so far
+    bool atlasMipsStale_ = false;  // a cell was painted since the small copies were made
+    std::map<std::string, int> iconOfSprite_;  // -1: a plain shape
+    std::map<std::string, int> iconOfPicture_;
+    std::vector<glm::vec4> iconRects_;
     struct {
         int ortho, atlas;
     } glyphU_{};
@@ -121,8 +140,10 @@ private:
     RenderStats stats_;
 };
 
-/// A procedural icon: the flat shader's shape (0 rectangle, 1 circle, 2 rounded rectangle, 3 ring,
-/// 4 diamond, 5 cup, 6 star) and the colour it takes when its image is tinted white.
+/// A plain shape: the flat shader's shape (0 rectangle, 1 circle, 2 rounded rectangle, drawn raised,
+/// 3 ring, 4 diamond, 5 cup, 6 star; 7 is a painted icon of the atlas) and the colour it takes when its
+/// image is tinted white. Sprites with a picture (Icons.h) draw that instead; these shapes stay for
+/// the rest, and for pictures once the atlas is full.
 struct IconStyle {
     int shape = 0;
     Color color{1, 1, 1, 1};
