@@ -66,17 +66,31 @@ Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 /// A picture being painted: premultiplied colour per pixel.
 class Canvas {
 public:
-    explicit Canvas(int size) : size_(size), px_(2.f / static_cast<float>(size)), data_(size_t(size) * size * 4, 0.f) {}
+    explicit Canvas(int size)
+        : size_(size), unit_(2.3f / static_cast<float>(size)), px_(2.f / static_cast<float>(size)),
+          data_(size_t(size) * size * 4, 0.f) {}
 
     /// Lays a shape over the picture; `color` may vary over the picture.
     void Fill(const std::function<float(P)>& shape, const std::function<Color(P)>& color) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
+        // Tiles whose centre lies farther from the shape than their corners do hold none of it (the
+        // distances never overstate), so most of the picture is passed over at one sample a tile.
+        constexpr int kTile = 8;
+        const float reach = (kTile * 0.75f + 1.f) * unit_;
+        for (int ty = 0; ty < size_; ty += kTile)
+            for (int tx = 0; tx < size_; tx += kTile) {
+                if (shape(Point(tx + kTile / 2, ty + kTile / 2) - P(unit_ * 0.5f, -unit_ * 0.5f)) > reach) continue;
+                for (int y = ty; y < std::min(ty + kTile, size_); ++y)
+                    for (int x = tx; x < std::min(tx + kTile, size_); ++x) Cover(x, y, shape, color);
+            }
+    }
+    /// Lays the shape over one pixel.
+    void Cover(int x, int y, const std::function<float(P)>& shape, const std::function<Color(P)>& color) {
+            {
                 const P p = Point(x, y);
                 const float d = shape(p);
-                if (d > px_) continue;
+                if (d > px_) return;
                 const float cover = std::clamp(0.5f - d / px_, 0.f, 1.f);
-                if (cover <= 0) continue;
+                if (cover <= 0) return;
                 const Color c = color(p);
                 const float a = c.a * cover;
                 float* out = &data_[(size_t(y) * size_ + x) * 4];
@@ -115,6 +129,7 @@ private:
         return {(static_cast<float>(x) + 0.5f) * k - 1.15f, 1.15f - (static_cast<float>(y) + 0.5f) * k};
     }
     int size_;
+    float unit_;  // icon units per pixel
     float px_;
     std::vector<float> data_;
 };
@@ -216,8 +231,8 @@ void Steam(Canvas& c, P from, float s) {
     for (float dx : {-0.22f, 0.0f, 0.22f}) {
         auto wave = [=](P p) {
             const P q = (p - from) / s - P(dx, 0);
-            if (q.y < 0 || q.y > 0.5f) return 1e3f;
-            return (std::abs(q.x - 0.06f * std::sin(q.y * 12.f)) - 0.03f) * s;
+            const float band = std::abs(q.y - 0.25f) - 0.25f;  // between the wisp's ends
+            return std::max(std::abs(q.x - 0.06f * std::sin(q.y * 12.f)) - 0.03f, band) * s;
         };
         c.Fill([&](P p) { return wave(p) - 0.02f; }, edge);
         c.Fill(wave, steam);
