@@ -191,7 +191,7 @@ void CustomerManager::QueueRecipePopUp(Recipe& recipe) { pendingPopUps_.emplace_
 
 bool CustomerManager::DragInProgress() const {
     const platform::World& world = gameObject().world();
-    for (const CupGrabController* grab : world.FindObjectsOfType<CupGrabController>())
+    for (const CupGrabController* grab : world.ObjectsOfType<CupGrabController>())
         if (grab->isDraggingCup) return true;
     // A drag image is switched on only while the player holds it (or it glides home).
     return world.FindObjectOfType<IngredientController>() != nullptr;

@@ -13,12 +13,22 @@
 using platform::Vector3;
 
 std::vector<float> SeparateLabels(const std::vector<LabelBox>& boxes, float gap) {
-    std::vector<float> lift(boxes.size(), 0);
-    // Placed from the lowest up, so a label only ever rises over labels already placed.
-    std::vector<size_t> order(boxes.size());
+    std::vector<float> lift;
+    std::vector<size_t> order, placed;
+    SeparateLabels(boxes, gap, lift, order, placed);
+    return lift;
+}
+
+void SeparateLabels(const std::vector<LabelBox>& boxes, float gap, std::vector<float>& lift,
+                    std::vector<size_t>& order, std::vector<size_t>& placed) {
+    lift.assign(boxes.size(), 0);
+    // Placed from the lowest up, so a label only ever rises over labels already placed; equal
+    // heights keep their order (a stable sort would take a buffer from the heap).
+    order.resize(boxes.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].y < boxes[b].y; });
-    std::vector<size_t> placed;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return boxes[a].y < boxes[b].y || (boxes[a].y == boxes[b].y && a < b); });
+    placed.clear();
     for (size_t i : order) {
         const LabelBox& b = boxes[i];
         // Rise until nothing placed is in the way; each rise may meet another, so look again.
@@ -38,20 +48,14 @@ std::vector<float> SeparateLabels(const std::vector<LabelBox>& boxes, float gap)
         }
         placed.push_back(i);
     }
-    return lift;
 }
 
 void OrderLabelLayout::LateUpdate() {
     const platform::Camera* camera = platform::Camera::main();
     const CustomerManager* manager = CustomerManager::Existing();
     if (!camera || !manager) return;
-    struct Label {
-        platform::Text* text;
-        Vector3 rest;           // the label's place over its customer (world)
-        float pixelsPerUnit;    // screen pixels per world unit at the label, upwards
-    };
-    std::vector<Label> labels;
-    std::vector<LabelBox> boxes;
+    labels_.clear();
+    boxes_.clear();
     for (const auto& ref : manager->customerPool) {
         CustomerController* customer = ref.Get();
         platform::Text* text = customer ? customer->recipeName.Get() : nullptr;
@@ -62,11 +66,11 @@ void OrderLabelLayout::LateUpdate() {
         const float worldHeight = text->fontSize * text->worldUnitsPerPixel;
         const float height = camera->WorldToScreenPoint(rest + Vector3(0, worldHeight, 0)).y - at.y;
         if (height <= 0) continue;
-        labels.push_back({text, rest, height / worldHeight});
+        labels_.push_back({text, rest, height / worldHeight});
         const float width = height * kCharWidth * static_cast<float>(text->text.size());
-        boxes.push_back({at.x, at.y - height * 0.5f, width, height});
+        boxes_.push_back({at.x, at.y - height * 0.5f, width, height});
     }
-    const std::vector<float> lift = SeparateLabels(boxes);
-    for (size_t i = 0; i < labels.size(); ++i)
-        labels[i].text->transform().SetPosition(labels[i].rest + Vector3(0, lift[i] / labels[i].pixelsPerUnit, 0));
+    SeparateLabels(boxes_, 4, lift_, order_, placed_);
+    for (size_t i = 0; i < labels_.size(); ++i)
+        labels_[i].text->transform().SetPosition(labels_[i].rest + Vector3(0, lift_[i] / labels_[i].pixelsPerUnit, 0));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 
 /// A label's box on the screen: centre x, bottom y, size (pixels).
 struct LabelBox {
@@ -16,6 +17,10 @@ struct LabelBox {
 /// label is lifted over every lower-placed label it would cover, keeping `gap` pixels between them.
 /// Labels keep their x, so each stays over its customer.
 std::vector<float> SeparateLabels(const std::vector<LabelBox>& boxes, float gap = 4);
+/// The same into `lift`, with `order` and `placed` as working lists: kept by the caller, a frame
+/// allocates nothing once they have grown to the number of labels.
+void SeparateLabels(const std::vector<LabelBox>& boxes, float gap, std::vector<float>& lift,
+                    std::vector<size_t>& order, std::vector<size_t>& placed);
 
 /// Lifts the active customers' recipe names apart every frame, after the customers have moved.
 class OrderLabelLayout : public platform::Component {
@@ -24,4 +29,16 @@ public:
     static constexpr float kCharWidth = 0.62f;
     void LateUpdate() override;
     std::string TypeName() const override { return "OrderLabelLayout"; }
+
+private:
+    struct Label {
+        platform::Text* text;
+        platform::Vector3 rest;  // the label's place over its customer (world)
+        float pixelsPerUnit;     // screen pixels per world unit at the label, upwards
+    };
+    // Kept from frame to frame, refilled each time.
+    std::vector<Label> labels_;
+    std::vector<LabelBox> boxes_;
+    std::vector<float> lift_;
+    std::vector<size_t> order_, placed_;
 };

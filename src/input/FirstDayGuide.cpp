@@ -49,7 +49,7 @@ std::optional<Vector2> ScreenOfWidget(const platform::Component* c) {
 
 template <class Pick>
 CupHolder* FindHolder(platform::World& world, Pick pick) {
-    for (CupHolder* h : world.FindObjectsOfType<CupHolder>())
+    for (CupHolder* h : world.ObjectsOfType<CupHolder>())
         if (pick(*h)) return h;
     return nullptr;
 }
@@ -82,7 +82,7 @@ CoffeeMachine* TheCoffeeMachine(platform::World& world) { return world.FindObjec
 
 }  // namespace
 
-std::string FirstDayGuide::KeyOf(GuideStep step) { return kStepKeys[static_cast<int>(step)]; }
+const char* FirstDayGuide::KeyOf(GuideStep step) { return kStepKeys[static_cast<int>(step)]; }
 void FirstDayGuide::SetOffForThisRun(bool off) { offForRun = off; }
 bool FirstDayGuide::offForThisRun() { return offForRun; }
 
@@ -133,7 +133,7 @@ std::optional<GuideGesture> FirstDayGuide::NeededGesture() const {
             auto to = OnScreen(m->transform().position());
             if (beans && beans->amount != 0 && from && to) return GuideGesture{GuideStep::BeansToMachine, *from, *to};
         } else {
-            for (MachineButton* lever : world.FindObjectsOfType<MachineButton>())
+            for (MachineButton* lever : world.ObjectsOfType<MachineButton>())
                 if (lever->desiredMachineType == MachineType::CoffeeMachine)
                     if (auto at = OnScreen(lever->transform().position()))
                         return GuideGesture{GuideStep::PullLever, *at, *at};

@@ -39,7 +39,7 @@ public:
     float gestureSeconds = 1.4f;  // one pass of the hand
 
     /// The stored-settings key of a learnt step.
-    static std::string KeyOf(GuideStep step);
+    static const char* KeyOf(GuideStep step);
     /// Turns the guide off for this run (the command line's --no-guide); a new World turns it on.
     static void SetOffForThisRun(bool off);
     static bool offForThisRun();

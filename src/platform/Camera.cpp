@@ -16,7 +16,7 @@ float TanHalfFov(float fieldOfView) { return std::tan(glm::radians(fieldOfView) 
 Camera* Camera::main() {
     if (!World::Exists()) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
+    for (Camera* c : World::Current().ObjectsOfType<Camera>()) {
         if (!c->enabled()) continue;
         if (c->isMainCamera) return c;
         if (!first) first = c;

@@ -39,32 +39,32 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::ChangeActivity(const std::function<void()>& change) {
-    std::vector<std::pair<GameObject*, bool>> before;
-    CollectSubtree(*this, before);
+    World& world = world_;  // this object may be destroyed by a hook below
+    World::ActivityLists& lists = world.BeginActivityChange();
+    CollectSubtree(*this, lists.before);
     change();
     RefreshHierarchyActive();
-    world_.NoteStructureChange();
+    world.NoteStructureChange();
     // Every object whose activity flipped gets the hooks SetActive gives it: OnEnable (and a first
     // Awake) when it came alive, OnDisable and the end of its own tasks when it went dark.
-    std::vector<Ref<Component>> changed;
-    std::vector<bool> nowActive;
-    for (auto& [o, was] : before) {
+    for (auto& [o, was] : lists.before) {
         const bool is = o->activeInHierarchy();
         if (is == was) continue;
         for (auto& c : o->components_) {
             if (c->destroyed_) continue;
-            changed.emplace_back(c.get());
-            nowActive.push_back(is);
+            lists.changed.emplace_back(c.get());
+            lists.nowActive.push_back(is);
         }
     }
-    for (size_t i = 0; i < changed.size(); ++i) {
-        Component* c = changed[i].Get();
+    for (size_t i = 0; i < lists.changed.size(); ++i) {
+        Component* c = lists.changed[i].Get();
         if (!c) continue;
-        if (nowActive[i])
-            world_.ActivateComponent(c);
+        if (lists.nowActive[i])
+            world.ActivateComponent(c);
         else
-            world_.DeactivateComponent(c);
+            world.DeactivateComponent(c);
     }
+    world.EndActivityChange();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -110,7 +110,7 @@ void Settings::Write() {
     lastWriteOk_ = err.empty();
 }
 
-int Settings::GetInt(const std::string& key, int defaultValue) const {
+int Settings::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end() || !std::holds_alternative<int>(it->second)) return defaultValue;
     return std::get<int>(it->second);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
@@ -16,11 +17,12 @@ public:
     /// Settings stored in `filePath`, loaded now.
     explicit Settings(std::string filePath);
 
-    int GetInt(const std::string& key, int defaultValue = 0) const;
+    /// Reading takes the key as it is (no string is made for it: the game reads some every frame).
+    int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     void SetString(const std::string& key, const std::string& value);
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -38,7 +40,7 @@ private:
     void MoveAsideCorrupt(const std::string& problem);
     void Write();
     std::string filePath_;
-    std::map<std::string, std::variant<int, std::string>> values_;
+    std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
     bool lastWriteOk_ = true;
     std::string movedAside_;
 };

@@ -93,6 +93,8 @@ TaskRunner::~TaskRunner() {
     }
 }
 
+uint64_t StartedTaskCount() { return g_nextTaskId - 1; }
+
 TaskHandle TaskRunner::Start(Task task) {
     Task::Handle h = task.Release();
     if (!h) return {};

@@ -146,5 +146,7 @@ private:
 
 /// True while a task with this handle runs on any runner.
 bool IsTaskRunning(TaskHandle handle);
+/// How many tasks were ever started, on any runner.
+uint64_t StartedTaskCount();
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 
 #include "platform/Audio.h"
@@ -56,8 +58,19 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 }
 
 void RectTransform::KeepLayoutWhile(const std::function<void()>& change) {
-    std::vector<std::pair<Ref<RectTransform>, Vector2>> kept;  // pre-order: parents first
-    std::vector<Transform*> stack{&transform()};
+    // The working lists are kept from call to call (a layout that moves every frame allocates
+    // nothing); a call made while another runs has lists of its own.
+    static std::vector<std::pair<Ref<RectTransform>, Vector2>> keptLists;
+    static std::vector<Transform*> stackLists;
+    static bool busy = false;
+    std::vector<std::pair<Ref<RectTransform>, Vector2>> ownKept;
+    std::vector<Transform*> ownStack;
+    const bool nested = busy;
+    auto& kept = nested ? ownKept : keptLists;  // pre-order: parents first
+    auto& stack = nested ? ownStack : stackLists;
+    busy = true;
+    kept.clear();
+    stack.assign(1, &transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -68,18 +81,31 @@ void RectTransform::KeepLayoutWhile(const std::function<void()>& change) {
     change();
     for (auto& [r, p] : kept)
         if (RectTransform* rt = r.Get()) rt->SetAnchoredPosition(p);
+    kept.clear();
+    busy = nested;
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) { KeepLayoutWhile([&] { anchorMin_ = v; }); }
-void RectTransform::SetAnchorMax(Vector2 v) { KeepLayoutWhile([&] { anchorMax_ = v; }); }
+// A setting set to what it is changes nothing (a slider sets its fill's anchors every frame).
+void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v != anchorMin_) KeepLayoutWhile([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v != anchorMax_) KeepLayoutWhile([&] { anchorMax_ = v; });
+}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    KeepLayoutWhile([&] {
-        anchorMin_ = min;
-        anchorMax_ = max;
+    if (min == anchorMin_ && max == anchorMax_) return;
+    const Vector2 both[2] = {min, max};
+    KeepLayoutWhile([this, &both] {  // two pointers: the function keeps them without the heap
+        anchorMin_ = both[0];
+        anchorMax_ = both[1];
     });
 }
-void RectTransform::SetPivot(Vector2 v) { KeepLayoutWhile([&] { pivot_ = v; }); }
-void RectTransform::SetSizeDelta(Vector2 v) { KeepLayoutWhile([&] { sizeDelta_ = v; }); }
+void RectTransform::SetPivot(Vector2 v) {
+    if (v != pivot_) KeepLayoutWhile([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v != sizeDelta_) KeepLayoutWhile([&] { sizeDelta_ = v; });
+}
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     const Rect r = rect();
@@ -263,11 +289,18 @@ GameObject* FindHandler(GameObject* from) {
 template <class I, class F>
 void Execute(GameObject* go, F&& f) {
     if (!go) return;
-    std::vector<Ref<Component>> targets;
+    // Taken first (a handler may add or remove components), in a few places of the stack: an
+    // object has one or two handlers of a kind, and a drag calls this every frame.
+    constexpr size_t kMax = 8;
+    std::array<Ref<Component>, kMax> targets;
+    size_t count = 0;
     for (auto& c : go->components())
-        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
-    for (auto& r : targets) {
-        Component* c = r.Get();
+        if (dynamic_cast<I*>(c.get())) {
+            assert(count < kMax && "more handlers of one kind on an object than Execute takes");
+            if (count < kMax) targets[count++] = Ref<Component>(c.get());
+        }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = targets[i].Get();
         if (c && c->isActiveAndEnabled()) f(*dynamic_cast<I*>(c));
     }
 }
@@ -317,21 +350,29 @@ UiSystem::UiSystem(World& world) : world_(world) {}
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    FillCanvasesInDrawOrder(out);
     return out;
 }
 
-std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
-    for (Canvas* c : CanvasesInDrawOrder()) CollectGraphics(c->gameObject(), out);
-    return out;
+void UiSystem::FillCanvasesInDrawOrder(std::vector<Canvas*>& out) const {
+    out.clear();
+    for (Canvas* c : world_.ObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    // By sorting order, equal ones as found: an insertion sort (a handful of canvases) takes no
+    // buffer from the heap, as a stable sort would.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+}
+
+const std::vector<Graphic*>& UiSystem::GraphicsInDrawOrder() const {
+    FillCanvasesInDrawOrder(canvases_);
+    graphics_.clear();
+    for (Canvas* c : canvases_) CollectGraphics(c->gameObject(), graphics_);
+    return graphics_;
 }
 
 Graphic* UiSystem::RaycastTopmost(Vector2 p) const {
-    const std::vector<Graphic*> all = GraphicsInDrawOrder();
+    const std::vector<Graphic*>& all = GraphicsInDrawOrder();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget) continue;

@@ -278,8 +278,9 @@ public:
     Graphic* RaycastTopmost(Vector2 screenPoint) const;
     /// Active canvases in draw order.
     std::vector<Canvas*> CanvasesInDrawOrder() const;
-    /// Active, enabled graphics of the active canvases in draw order (for the renderer too).
-    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    /// Active, enabled graphics of the active canvases in draw order (for the renderer too): a list
+    /// of the system's own, refilled by the next call (a frame allocates nothing for it).
+    const std::vector<Graphic*>& GraphicsInDrawOrder() const;
 
     void OnInputPhase() override;
 
@@ -287,7 +288,10 @@ private:
     void PointerDown(Vector2 p);
     void PointerMove(Vector2 p);
     void PointerUp(Vector2 p);
+    void FillCanvasesInDrawOrder(std::vector<Canvas*>& out) const;
     World& world_;
+    mutable std::vector<Canvas*> canvases_;    // GraphicsInDrawOrder's working lists
+    mutable std::vector<Graphic*> graphics_;
     PointerEventData press_;
     Ref<GameObject> dragTarget_;
     Ref<GameObject> pressHit_;  // the object that was hit by the press

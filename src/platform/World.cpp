@@ -320,27 +320,35 @@ void World::RefreshHookLists() {
 template <class F>
 void World::ForEachWithHook(Hook hook, F&& f) {
     RefreshHookLists();
-    const std::vector<uint32_t> list = hookLists_[hook];  // a hook may change the structure
-    for (uint32_t i : list) {
+    // A copy, as a hook may change the structure; kept from call to call (calls never nest).
+    assert(!inHookPass_ && "hook passes do not nest");
+    inHookPass_ = true;
+    hookPass_.assign(hookLists_[hook].begin(), hookLists_[hook].end());
+    for (uint32_t i : hookPass_) {
         if (i >= components_.size()) continue;
         Component* c = components_[i];
         if (c && !c->destroyed_) f(c);
     }
+    inHookPass_ = false;
 }
 
 void World::RunStarts() {
     // A waiting component can only start after a change of objects, components or activity.
     if (startQueue_.empty() || startsVersion_ == structureVersion_) return;
     const uint64_t seen = structureVersion_;
-    // First frames run in creation order; those whose object is inactive wait in the queue.
-    std::vector<Ref<Component>> queue = std::move(startQueue_);
+    // First frames run in creation order; those whose object is inactive wait in the queue. The
+    // lists swap places rather than being made anew, so a steady frame allocates nothing.
+    std::vector<Ref<Component>>& queue = startRun_;
+    std::vector<Ref<Component>>& waiting = startWaiting_;
+    queue.swap(startQueue_);
     startQueue_.clear();
-    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    waiting.clear();
+    // Creation indices differ between live components (the gone ones, 0, are passed over).
+    std::sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
         const Component* x = a.Get();
         const Component* y = b.Get();
         return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
     });
-    std::vector<Ref<Component>> waiting;
     bool ranAny = false;
     for (auto& r : queue) {
         Component* c = r.Get();
@@ -353,10 +361,12 @@ void World::RunStarts() {
         ranAny = true;
         c->Start();
     }
+    queue.clear();
     // Components queued by the Start calls above go after the ones still waiting.
     const bool queuedMore = !startQueue_.empty();
     waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
-    startQueue_ = std::move(waiting);
+    startQueue_.swap(waiting);
+    waiting.clear();
     if (ranAny) NoteHookChange();  // the started components join the per-frame hook lists
     startsVersion_ = (ranAny || queuedMore) ? ~0ull : seen;
 }

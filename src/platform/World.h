@@ -55,6 +55,29 @@ struct AsyncOperation {
     int sceneIndex = -1;
 };
 
+/// The components of one class in a world's list of them (World::ObjectsOfType).
+template <class T>
+class ObjectsView {
+public:
+    explicit ObjectsView(const std::vector<void*>& items) : items_(items) {}
+    struct Iterator {
+        std::vector<void*>::const_iterator it;
+        T* operator*() const { return static_cast<T*>(*it); }
+        Iterator& operator++() {
+            ++it;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return it != o.it; }
+    };
+    Iterator begin() const { return {items_.begin()}; }
+    Iterator end() const { return {items_.end()}; }
+    bool empty() const { return items_.empty(); }
+    size_t size() const { return items_.size(); }
+
+private:
+    const std::vector<void*>& items_;
+};
+
 class World {
 public:
     /// `dataFolder` holds the settings file and the analytics queue; empty keeps both in memory.
@@ -119,6 +142,12 @@ public:
         for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
+    /// The components FindObjectsOfType finds, without a copy: for a loop that makes, destroys and
+    /// (de)activates nothing while it runs (the view reads the world's own list).
+    template <class T>
+    ObjectsView<T> ObjectsOfType(bool includeInactive = false) const {
+        return ObjectsView<T>(Cached<T>(includeInactive));
+    }
     /// Marks the set of live, active components as changed (drops the lookups' cache).
     void NoteStructureChange() {
         ++structureVersion_;
@@ -132,6 +161,8 @@ public:
     /// Changes whenever an object or component is made or destroyed or an object's activity
     /// changes: a watcher of objects may skip a frame in which it stayed the same.
     uint64_t lookupVersion() const { return lookupVersion_; }
+    /// How many objects and components were ever made in this world.
+    uint64_t madeCount() const { return nextCreationIndex_ - 1; }
 
     // ---- templates ----
     /// Builds a copy under `parent` (local pose from the template) or at a world pose.
@@ -196,6 +227,23 @@ public:
     static void AddRunResetHook(std::function<void()> hook);
 
     // used by GameObject and Component
+    /// The lists one change of activity works with, kept from change to change so that a steady
+    /// frame allocates nothing; changes nest (a hook may change another object's activity), each
+    /// level with lists of its own. EndActivityChange gives them back.
+    struct ActivityLists {
+        std::vector<std::pair<GameObject*, bool>> before;  // the subtree and its activity before
+        std::vector<Ref<Component>> changed;
+        std::vector<bool> nowActive;
+    };
+    ActivityLists& BeginActivityChange() {
+        if (activityDepth_ == activityLists_.size()) activityLists_.push_back(std::make_unique<ActivityLists>());
+        ActivityLists& lists = *activityLists_[activityDepth_++];
+        lists.before.clear();
+        lists.changed.clear();
+        lists.nowActive.clear();
+        return lists;
+    }
+    void EndActivityChange() { --activityDepth_; }
     void OnComponentAdded(Component* c);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
@@ -220,6 +268,9 @@ private:
     void RefreshHookLists();
     void CompactComponents();
     std::vector<uint32_t> hookLists_[kHookCount];
+    std::vector<uint32_t> hookPass_;  // the list of the hook pass under way
+    std::vector<Ref<Component>> startRun_, startWaiting_;  // RunStarts' working lists
+    bool inHookPass_ = false;
     uint64_t hookListsVersion_ = ~0ull;
     uint64_t startsVersion_ = ~0ull;
     // Lookups by class are cached until the next change of objects, components or activity.
@@ -245,7 +296,9 @@ private:
             entry.items.clear();
             for (auto& o : objects_) {
                 if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-                for (T* t : o->GetComponents<T>()) entry.items.push_back(t);
+                for (auto& c : o->components_)
+                    if (!c->destroyed_)
+                        if (auto* t = ComponentCast<T>(c.get())) entry.items.push_back(t);
             }
             entry.version = lookupVersion_;
         }
@@ -273,6 +326,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order; nulls compacted
     uint64_t nextCreationIndex_ = 1;
+    std::vector<std::unique_ptr<ActivityLists>> activityLists_;  // by nesting depth
+    size_t activityDepth_ = 0;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;  // a build may destroy what it made
     std::vector<Ref<Component>> startQueue_;  // awoken, first frame still to come

@@ -531,8 +531,8 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         const float depth = glm::length(Vector3(model[3]) - eye);
         (r->material().color().a < 0.999f ? translucent : opaque).push_back({r, model, depth});
     };
-    for (auto* r : world.FindObjectsOfType<MeshRenderer>()) collect(r, Vector3(1));
-    for (auto* r : world.FindObjectsOfType<SkinnedMeshRenderer>()) {
+    for (auto* r : world.ObjectsOfType<MeshRenderer>()) collect(r, Vector3(1));
+    for (auto* r : world.ObjectsOfType<SkinnedMeshRenderer>()) {
         const Vector3 s = r->BlendScale();
         if (s.x <= 1e-4f || s.y <= 1e-4f || s.z <= 1e-4f) continue;
         // Blend shapes squeeze the mesh about their pivot.
@@ -563,7 +563,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
 
     // Particles, each drawn as its renderer's mesh (a small sphere by default), turned as their
     // effect's object is: a billboarded effect's flat pieces face the camera.
-    for (auto* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    for (auto* ps : world.ObjectsOfType<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled()) continue;
         MeshKind kind = MeshKind::Sphere;
         if (auto* pr = ps->gameObject().GetComponent<ParticleSystemRenderer>()) kind = pr->mesh;
@@ -582,7 +582,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     // the room in their object's plane, readable from the side their forward axis points away from.
     // What turns them towards the camera is their own facing component, not the renderer.
     ortho_ = glm::ortho(0.f, float(width), 0.f, float(height));
-    for (auto* image : world.FindObjectsOfType<Image>()) {
+    for (auto* image : world.ObjectsOfType<Image>()) {
         if (!image->isActiveAndEnabled() || image->color.a <= 0 || image->gameObject().GetComponentInParent<Canvas>())
             continue;
         Vector2 size(40, 40);  // pixels of a world picture at 1 unit per 100 pixels
@@ -602,7 +602,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
         int method = image->type == Image::Type::Filled ? static_cast<int>(image->fillMethod) : -1;
         DrawSprite(c, image->sprite, image->color, image->fillAmount(), method);
     }
-    for (auto* t : world.FindObjectsOfType<Text>()) {
+    for (auto* t : world.ObjectsOfType<Text>()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text.empty()) continue;
         const Matrix4 m = t->transform().localToWorldMatrix();
         const Vector3 p(m[3]);
