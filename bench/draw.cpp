@@ -3,9 +3,11 @@
 // The frame is fixed by a seed and a frame number: the built-in player plays from a new game at the
 // fixed 1/60 s step up to it, where all three queue lines are long and beans lie in the hopper.
 //
-// Usage: bench_draw [--shot FILE] [--find] [--frame N] [Google Benchmark flags]
+// Usage: bench_draw [--shot FILE] [--find] [--frame N] [--window] [Google Benchmark flags]
 //        bench_draw --diff A.png B.png
 //   --shot FILE  also writes the busy frame as a PNG (to compare pictures between builds)
+//   --window     draws into a window on the display (say a virtual X server) instead of offscreen,
+//                so that the real time includes handing each frame to the display
 //   --frame N    draws frame N instead of the busy frame, whatever it shows (a picture of any moment of
 //                play, say pieces mid-pour, to compare between builds)
 //   --find       plays on until the first busy frame and prints its number (after a change of play)
@@ -81,7 +83,7 @@ struct BusyScene {
 
     // Plays to `frame` (or, with frame 0, to the first busy frame); false with `error` on failure,
     // and when that frame is not busy unless `anyFrame`.
-    bool Prepare(int64_t frame, bool anyFrame) {
+    bool Prepare(int64_t frame, bool anyFrame, bool windowed) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         bot::RunInputOptions in;
@@ -92,7 +94,7 @@ struct BusyScene {
         platform::sdl::WindowOptions wo;
         wo.width = kWidth;
         wo.height = kHeight;
-        wo.offscreen = true;
+        wo.offscreen = !windowed;
         if (!window.Open(wo, error)) return false;
         if (!renderer.Init(BREWLINE_FONT_FILE, error)) return false;
         world = std::make_unique<platform::World>(kSeed, data.string());
@@ -186,12 +188,15 @@ int main(int argc, char** argv) {
     bool find = false;
     int64_t frame = kBusyFrame;
     bool anyFrame = false;
+    bool windowed = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc)
             shot = argv[++i];
         else if (std::strcmp(argv[i], "--find") == 0)
             find = true;
+        else if (std::strcmp(argv[i], "--window") == 0)
+            windowed = true;
         else if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
             frame = std::strtoll(argv[++i], nullptr, 10);
             anyFrame = true;
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     BusyScene busy;
-    if (!busy.Prepare(find ? 0 : frame, anyFrame)) {
+    if (!busy.Prepare(find ? 0 : frame, anyFrame, windowed)) {
         std::fprintf(stderr, "bench_draw: %s\n", busy.error.c_str());
         return 1;
     }
