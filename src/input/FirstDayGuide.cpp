@@ -173,6 +173,13 @@ std::optional<GuideGesture> FirstDayGuide::NeededGesture() const {
 
 void FirstDayGuide::Update() {
     if (offForRun) return Hide();
+    // Once every gesture is learnt there is nothing to note or show (and looking costs every frame).
+    bool allLearnt = true;
+    for (int i = 0; i < kGuideStepCount && allLearnt; ++i) allLearnt = Learnt(static_cast<GuideStep>(i));
+    if (allLearnt) {
+        due_.reset();
+        return Hide();
+    }
     NoteDoneSteps();
     const double now = gameObject().world().time();
     // The new-recipe pop-up and the recipe book come first; the hand waits until they close.
