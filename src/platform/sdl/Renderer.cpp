@@ -82,13 +82,12 @@ void main(){ vUv=aUv; gl_Position=uOrtho*vec4(aPos,0,1); })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform int uShape; uniform float uFill; uniform int uFillMethod;
-uniform vec2 uSize; uniform sampler2D uIcon; uniform vec4 uIconRect;
+uniform vec2 uSize;
 void main(){
   vec2 p=vUv*2.0-1.0; float a=1.0; vec3 rgb=uColor.rgb;
   if(uFillMethod==0 && vUv.x>uFill) discard;
   if(uFillMethod==1 && vUv.y>uFill) discard;
   if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
-  if(uShape==7){ vec4 t=texture(uIcon, mix(uIconRect.xy, uIconRect.zw, vUv)); frag=vec4(rgb*t.rgb, uColor.a*t.a); return; }
   float px=2.0/max(min(uSize.x,uSize.y),1.0);
   if(uShape==1){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0); }
   else if(uShape==2){ vec2 r=vec2(min(0.35*uSize.y/uSize.x*2.0,0.9),0.35*2.0); r=min(r,vec2(0.9));
@@ -105,6 +104,18 @@ void main(){
   else if(uShape==6){ float r=length(p); float ang=atan(p.y,p.x); float k=0.55+0.45*pow(abs(cos(ang*2.5)),3.0);
     a=clamp((k-r)/px,0.0,1.0); }
   frag=vec4(rgb,uColor.a*a); })";
+
+// Painted icons: a program of their own, so that the plain shapes never pay for a texture fetch (a
+// software rasteriser runs both sides of a branch).
+const char* kIconFs = R"(#version 330 core
+in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform float uFill; uniform int uFillMethod;
+uniform sampler2D uIcon; uniform vec4 uIconRect;
+void main(){
+  vec2 p=vUv*2.0-1.0;
+  if(uFillMethod==0 && vUv.x>uFill) discard;
+  if(uFillMethod==1 && vUv.y>uFill) discard;
+  if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
+  vec4 t=texture(uIcon, mix(uIconRect.xy, uIconRect.zw, vUv)); frag=vec4(uColor.rgb*t.rgb, uColor.a*t.a); })";
 
 // Glyphs carry their colour, so that many texts go in one draw.
 const char* kGlyphVs = R"(#version 330 core
@@ -349,10 +360,12 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
     if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
     flatU_ = {flat_.Uniform("uOrtho"), flat_.Uniform("uColor"),      flat_.Uniform("uShape"),
-              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize"),
-              flat_.Uniform("uIconRect")};
-    flat_.Use();
-    glUniform1i(flat_.Uniform("uIcon"), kIconUnit);
+              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize")};
+    if (!icon_.Build(kFlatVs, kIconFs, error)) return false;
+    iconU_ = {icon_.Uniform("uOrtho"), icon_.Uniform("uColor"), icon_.Uniform("uFill"), icon_.Uniform("uFillMethod"),
+              icon_.Uniform("uIconRect")};
+    icon_.Use();
+    glUniform1i(icon_.Uniform("uIcon"), kIconUnit);
     PrepareIcons();
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
@@ -680,14 +693,22 @@ void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float 
     const float v[24] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0, c[2].x, c[2].y, 1, 1,
                          c[0].x, c[0].y, 0, 0, c[2].x, c[2].y, 1, 1, c[1].x, c[1].y, 0, 1};
     FlushText();  // the texts queued before this quad lie under it
-    flat_.Use();
-    glUniformMatrix4fv(flatU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
-    SetColor(flatU_.color, color);
-    glUniform1i(flatU_.shape, shape);
-    glUniform1f(flatU_.fill, fill);
-    glUniform1i(flatU_.fillMethod, fillMethod);
-    glUniform2f(flatU_.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
-    if (shape == 7) glUniform4f(flatU_.iconRect, iconRect.x, iconRect.y, iconRect.z, iconRect.w);
+    if (shape == 7) {
+        icon_.Use();
+        glUniformMatrix4fv(iconU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
+        SetColor(iconU_.color, color);
+        glUniform1f(iconU_.fill, fill);
+        glUniform1i(iconU_.fillMethod, fillMethod);
+        glUniform4f(iconU_.iconRect, iconRect.x, iconRect.y, iconRect.z, iconRect.w);
+    } else {
+        flat_.Use();
+        glUniformMatrix4fv(flatU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
+        SetColor(flatU_.color, color);
+        glUniform1i(flatU_.shape, shape);
+        glUniform1f(flatU_.fill, fill);
+        glUniform1i(flatU_.fillMethod, fillMethod);
+        glUniform2f(flatU_.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
+    }
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     // A fresh store each time: rewriting one the driver may still be reading would make it wait.

@@ -73,7 +73,8 @@ private:
     void DrawInterface(World& world, int width, int height);
     void DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha,
                   const Material* material = nullptr);
-    /// shape 7 samples the icon atlas at `iconRect` (u, v of the quad's bottom-left, then top-right).
+    /// shape 7 is a painted icon: the icon program samples the atlas at `iconRect` (u, v of the quad's
+    /// bottom-left, then top-right).
     void DrawQuad2D(const Vector2 corners[4], Color color, int shape, float fill, int fillMethod,
                     const glm::vec4& iconRect = glm::vec4(0));
     /// A sprite over the quad: its painted icon when it has one, else its plain shape.
@@ -113,8 +114,12 @@ private:
     GlProgram glyph_;
     // Uniform locations, looked up once when the programs are built.
     struct {
-        int ortho, color, shape, fill, fillMethod, size, iconRect;
+        int ortho, color, shape, fill, fillMethod, size;
     } flatU_{};
+    GlProgram icon_;  // the painted icons'
+    struct {
+        int ortho, color, fill, fillMethod, iconRect;
+    } iconU_{};
     // The icon atlas: square cells of painted icons, by sprite name and by picture.
     static constexpr int kIconUnit = 1;  // its texture unit (the font's is 0)
     static constexpr int kAtlasSize = 1024, kIconCell = 128;
