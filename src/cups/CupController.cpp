@@ -165,7 +165,6 @@ void CupController::AddLiquidIngredient(Ingredient& ingredient, float animationD
     }
 
     isBeingFilled = true;
-    platform::Audio::instance().Hold(platform::Cue::Pour, transform().position(), animationDuration);
     ingredients.emplace_back(&ingredient);
     ingredient.ChangeIngredientAmount(1, false);
 
@@ -208,8 +207,10 @@ Task CupController::AnimatePouringCupAnim(Ref<Ingredient> ingredient, float anim
 
     co_await platform::WaitFor(TiltVessel(pouringCup, cupPouringRotation, halfTilt));
 
-    // The stream reaches the cup over the first half of the tilt time and runs for a fixed second.
+    // The stream reaches the cup over the first half of the tilt time and runs for a fixed second,
+    // then the vessel drains; the pour is heard while the stream shows.
     Show(pouringLiquid, true);
+    platform::Audio::instance().Hold(platform::Cue::Pour, transform().position(), kStreamDuration + std::max(drain, 0.0f));
     for (float clock = 0; clock < kStreamDuration;) {
         SetFill(pouringLiquid, Ratio(clock, halfTilt) * 100);
         clock += FrameDelta();

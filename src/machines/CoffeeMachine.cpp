@@ -70,7 +70,6 @@ void CoffeeMachine::BrewCoffee() {
     }
     isBrewing = true;
     EnableButton();
-    platform::Audio::instance().Hold(platform::Cue::Grinder, transform().position(), brewDuration);
     gameObject().world().scheduler().Start(BrewRoutine(this).Anchor(this));
 }
 
@@ -82,6 +81,8 @@ Task CoffeeMachine::BrewRoutine(Ref<CoffeeMachine> selfRef) {
         co_await WaitFor(turn);
         self = selfRef.Get();
     }
+    // The handle is in: the beans are ground while the shot runs.
+    self->grinding_ = platform::Audio::instance().Hold(platform::Cue::Grinder, self->transform().position(), self->brewDuration);
     self->MakeCoffee();
     const int portion = self->coffeeAmountForOneExpresso;
     const float interval = portion > 0 ? self->brewDuration / static_cast<float>(portion) : 0.f;
@@ -93,6 +94,7 @@ Task CoffeeMachine::BrewRoutine(Ref<CoffeeMachine> selfRef) {
         co_await WaitForSeconds(interval);
         self = selfRef.Get();
     }
+    platform::Audio::instance().Stop(self->grinding_);  // ran out of beans early: the grinder stops with them
     self->isBrewing = false;
 }
 

@@ -3,6 +3,7 @@
 // the shelf as one unit of stock.
 #pragma once
 #include "machines/Machine.h"
+#include "platform/Audio.h"
 #include "platform/Task.h"
 
 class CoffeeMachine : public Machine {
@@ -48,4 +49,5 @@ private:
     static platform::Task CupRoutine(platform::Ref<CoffeeMachine> self);
     static platform::Task EndRoutine(platform::Ref<CoffeeMachine> self);
     void SetLiquid(float weight);
+    platform::Audio::Voice grinding_ = 0;  // the grinder's sound while the beans go
 };
