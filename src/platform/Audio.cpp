@@ -60,7 +60,8 @@ Audio::Voice Audio::Start(Cue cue, const Vector3* position, float seconds) {
     const CueStyle& style = StyleOf(cue);
     // The variation is drawn for every cue, mixed or not, so the stream runs the same either way.
     const float pitch = 1.0f + style.pitchSpread * (2.0f * variation_.Value() - 1.0f);
-    if (logCues_) cueLog_.push_back({world_.time(), world_.frameCount(), cue, position != nullptr});
+    if (logCues_)
+        cueLog_.push_back({world_.time(), world_.frameCount(), cue, position != nullptr, style.sustained ? seconds : 0.0f});
     if (!bank_ || !output_->mixes()) return 0;
     VoiceParams p;
     p.sound = &bank_->Sound(cue);

@@ -58,6 +58,7 @@ public:
         int64_t frame;
         Cue cue;
         bool placed;
+        float seconds;  // how long a sustained cue is held (0 for the others)
     };
     void SetCueLogEnabled(bool on) { logCues_ = on; }
     const std::vector<LoggedCue>& cueLog() const { return cueLog_; }
