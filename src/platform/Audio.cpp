@@ -115,6 +115,10 @@ float Audio::musicGain() const {
     return Curve(GetVolume(world_.settings(), AudioBus::Music)) * (menuPause_ ? kMenuMusicGain : 1.0f);
 }
 
+void Audio::PreviewVolume(AudioBus bus) {
+    if (bus == AudioBus::Sound) mixer_.SetBusGainNow(AudioBus::Sound, soundGain());
+}
+
 void Audio::DropOutput(const std::string& why) {
     Log::Warning("Audio: " + output_->Describe() + " " + why + "; the game plays on silently");
     SetOutput(nullptr);

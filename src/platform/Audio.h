@@ -51,6 +51,10 @@ public:
     void SetMuted(bool muted) { muted_ = muted; }
     /// The in-game pause menu: the music is lowered, interface sounds still play.
     void SetMenuPause(bool open) { menuPause_ = open; }
+    /// The player just changed a volume (the pause menu's rows): the sound bus takes its new gain at
+    /// once, so that the click of the button that changed it previews the new volume. The music,
+    /// heard all along, glides to its new level.
+    void PreviewVolume(AudioBus bus);
 
     /// What was asked for, in order, when the log is on (tests, tools).
     struct LoggedCue {

@@ -47,6 +47,8 @@ public:
 
     /// Target gains (0 to 1); the mixer ramps to them over a few milliseconds.
     void SetBusGain(AudioBus bus, float gain) { busTarget_[BusIndex(bus)] = gain; }
+    /// The same without the ramp (a sound starting now is heard at `gain` from its first sample).
+    void SetBusGainNow(AudioBus bus, float gain) { busTarget_[BusIndex(bus)] = busGain_[BusIndex(bus)] = gain; }
     void SetMasterGain(float gain) { masterTarget_ = gain; }
 
     /// Renders `frames` stereo frames into `out` (interleaved left, right).

@@ -68,6 +68,7 @@ void PauseMenu::ConfirmStartOver() {
 void PauseMenu::ChangeVolume(platform::AudioBus bus, int delta) {
     platform::Settings& settings = gameObject().world().settings();
     platform::SetVolume(settings, bus, platform::GetVolume(settings, bus) + delta);
+    if (platform::Audio* audio = platform::Audio::Existing()) audio->PreviewVolume(bus);
     ShowVolumes();
 }
 

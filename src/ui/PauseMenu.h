@@ -46,7 +46,8 @@ public:
     void ConfirmStartOver();
     /// Ends the game (the quit step saves).
     void Quit();
-    /// Changes a volume of the settings by `delta` (kept within 0 to 100) and shows it.
+    /// Changes a volume of the settings by `delta` (kept within 0 to 100), shows it and lets it be
+    /// heard (the button's click sounds at the new sound volume).
     void ChangeVolume(platform::AudioBus bus, int delta);
     /// Shows the stored volumes on their rows.
     void ShowVolumes();

@@ -2,6 +2,9 @@
 // cursor that ends the day, the recipe book and the pop-up card, and the money collect point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +13,11 @@
 #include "flow/GameplayManager.h"
 #include "flow/SessionManager.h"
 #include "ingredients/IngredientManager.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "recipes/RecipeManager.h"
 #include "scenes/Wiring.h"
+#include "support/audio_device.h"
 #include "support/support.h"
 #include "tween/CoroutineUtils.h"
 #include "ui/MenuInterface.h"
@@ -500,6 +505,44 @@ TEST_F(MenuTest, ThePauseMenusVolumeRowsStepTheStoredVolumesWithinTheirRange) {
     for (int i = 0; i < 12; ++i) Click(music.minus.Get());
     EXPECT_EQ(world.settings().GetInt(platform::kMusicVolumeKey), 0) << "never below silence";
     EXPECT_EQ(music.value->text, "0");
+}
+
+TEST_F(MenuTest, InThePauseMenuTheMusicIsLoweredAndAVolumeButtonsClickIsHeardAtTheNewVolume) {
+    std::vector<int16_t> heard;
+    platform::Audio& audio = platform::Audio::instance();
+    audio.SetOutput(std::make_unique<testing_support::FakeAudioDevice>(&heard));  // the music starts with it
+    Click(ui.playButton.Get());
+    testing_support::StepFrames(world, 90, kFrame);  // the music's fade-in
+    const float playing = audio.musicGain();
+    ASSERT_GT(playing, 0.0f);
+    Click(ui.pauseButton.Get());
+    ASSERT_TRUE(world.frozen());
+    // The frozen game still plays its music, lowered.
+    EXPECT_FLOAT_EQ(audio.musicGain(), playing * platform::Audio::kMenuMusicGain);
+    testing_support::StepFrames(world, 30, kFrame);
+    EXPECT_GT(testing_support::Rms(heard, heard.size() - 20 * 1600, heard.size()), 20.0) << "the music went silent";
+    // The music row down to silence, so that the sound row's clicks stand alone.
+    const PauseMenu::VolumeRow& sound = ui.pauseMenu->volumeRows[0];
+    const PauseMenu::VolumeRow& music = ui.pauseMenu->volumeRows[1];
+    for (int i = 0; i < 7; ++i) Click(music.minus.Get());
+    testing_support::StepFrames(world, 30, kFrame);
+    auto clickPeak = [&](platform::Button* button) {
+        const size_t from = heard.size();
+        Click(button);
+        testing_support::StepFrames(world, 6, kFrame);
+        int peak = 0;
+        for (size_t i = from; i < heard.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(heard[i])));
+        return peak;
+    };
+    const int at90 = clickPeak(sound.minus.Get());  // 100 -> 90
+    for (int i = 0; i < 4; ++i) Click(sound.minus.Get());  // down to 50
+    const int at40 = clickPeak(sound.minus.Get());  // 50 -> 40
+    EXPECT_GT(at90, 1000) << "the click was not heard";
+    // Loudness follows the square of the volume: the click of the step to 40 is heard at 40, not at 50.
+    EXPECT_NEAR(static_cast<double>(at40) / at90, (0.4 * 0.4) / (0.9 * 0.9), 0.02);
+    Click(ui.resumeButton.Get());
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0.0f) << "the music stays where the player set it";
+    EXPECT_GT(audio.soundGain(), 0.15f);
 }
 
 TEST_F(MenuTest, StartOverAsksFirstThenReloadsTheSceneThawed) {
