@@ -338,6 +338,14 @@ TEST(DaySounds, EveryCueSoundsInTheFrameOfItsEventAndAHeldCueLastsAsLongAsIt) {
                                  << (from != to ? from->second : -1);
         }
     }
+    // The room's sounds are placed, so they pan with the camera; the interface's and the flow's are not
+    // (a button is either: a machine's in the room, a panel's on the screen).
+    const std::set<std::string> flat = {"coin", "refused", "new_recipe", "level_up", "day_finished", "music"};
+    for (const auto& c : audio.cueLog()) {
+        const std::string kind = platform::CueName(c.cue);
+        if (kind == "button") continue;
+        EXPECT_EQ(c.placed, !flat.count(kind)) << kind << " in frame " << c.frame;
+    }
     // The music loop: started once (it plays on through the day).
     EXPECT_EQ(cues["music"].size(), 1u);
 }
