@@ -32,6 +32,11 @@ void ReadTexts(const SceneNode& n, MenuLayout& layout) {
     layout.guideAgainCaption = n.String("guideAgain", layout.guideAgainCaption);
     layout.startOverCaption = n.String("startOver", layout.startOverCaption);
     layout.quitCaption = n.String("quit", layout.quitCaption);
+    layout.exportCaption = n.String("exportSave", layout.exportCaption);
+    layout.importCaption = n.String("importSave", layout.importCaption);
+    layout.exportedFormat = n.String("saveExported", layout.exportedFormat);
+    layout.nothingToExport = n.String("nothingToExport", layout.nothingToExport);
+    layout.importFailedFormat = n.String("importFailed", layout.importFailedFormat);
     layout.startOverQuestion = n.String("startOverQuestion", layout.startOverQuestion);
     layout.startOverConfirmCaption = n.String("startOverConfirm", layout.startOverConfirmCaption);
     layout.cancelCaption = n.String("cancel", layout.cancelCaption);

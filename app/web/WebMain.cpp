@@ -34,9 +34,12 @@
 #include "platform/SoundBank.h"
 #include "platform/openal/DeviceSuspend.h"
 #include "platform/openal/OpenAlOutput.h"
+#include "platform/FileTransfer.h"
+#include "platform/web/WebFiles.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 #include "ui/MenuManager.h"
+#include "ui/PauseMenu.h"
 #include "scenes/PlayScene.h"
 
 namespace {
@@ -132,6 +135,12 @@ nlohmann::json PageState(platform::World& world, int daysFinished) {
     if (const MoneyManager* money = world.FindObjectOfType<MoneyManager>()) s["money"] = money->currentMoney;
     if (const MenuManager* menu = MenuManager::Existing()) s["popUp"] = menu->popUpIsOn;
     s["frozen"] = world.frozen();
+    if (const PauseMenu* pause = world.FindObjectOfType<PauseMenu>()) {
+        std::string message;
+        for (const auto& line : pause->messageLines)
+            if (line && !line->text.empty()) message += (message.empty() ? "" : " ") + line->text;
+        s["pauseMessage"] = message;
+    }
     s["audio"] = platform::Audio::instance().output().Describe();
     // The play area and its safe part, in CSS pixels: left, top, width, height.
     const platform::Screen& screen = world.screen();
@@ -259,6 +268,7 @@ void StartGame(bool kept, const std::string& problem) {
     platform::Audio::instance().SetMuted(game->options.mute);
     platform::Audio::instance().SetCueLogEnabled(true);
     FirstDayGuide::SetOffForThisRun(game->options.noGuide);
+    platform::FileTransfer::Install(std::make_unique<platform::web::WebFiles>());
     RegisterGameScenes(*game->world, kScenesFolder);
     game->world->LoadScene(0);
     game->started = std::chrono::steady_clock::now();

@@ -186,6 +186,47 @@ bool DataManager::DeleteSaveForStartOver() {
     return true;
 }
 
+std::vector<uint8_t> DataManager::ExportSave() {
+    Save();
+    if (!run.lastKnown) return {};
+    return save::SaveCodec().Encode(*run.lastKnown);
+}
+
+bool DataManager::ReadsAsSave(std::span<const uint8_t> bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return false;
+    }
+    if (bytes.size() > save::SaveFileStore::kMaxFileBytes) {
+        error = "the file is larger than any save";
+        return false;
+    }
+    const auto decoded = save::SaveCodec().Decode(bytes);
+    if (!decoded.ok()) {
+        error = decoded.error().ToString();
+        return false;
+    }
+    return true;
+}
+
+bool DataManager::ImportSave(std::span<const uint8_t> bytes, std::string& error) {
+    if (!ReadsAsSave(bytes, error)) return false;
+    GameData data = save::SaveCodec().Decode(bytes).value().data;
+    Save();  // the progress the import replaces, kept aside next
+    if (!DeleteSaveForStartOver()) {
+        error = "the current save could not be kept aside";
+        return false;
+    }
+    Write(data);
+    if (run.latestFailed) {
+        error = "it could not be written: " + run.latestFailure;
+        return false;
+    }
+    run.lastKnown = data;
+    platform::Log::Debug("Imported a save into " + SavePath());
+    return true;
+}
+
 void DataManager::SaveIngredients() {
     if (!ingredientDataList) ingredientDataList.emplace();
     ingredientDataList->clear();

@@ -13,7 +13,9 @@
 // - A failing save is remembered for the run: SaveFailed(), FirstSaveFailure() and
 //   SaveFailureNotice() tell the runner (exit status, report) and the player.
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,16 @@ public:
     /// starting state. False (logged, the files as they were) when the save cannot be put aside.
     [[nodiscard]] bool DeleteSaveForStartOver();
     void SaveIngredients();
+    /// The save as a file of its own (the bytes of "<name>.dat"), saved from the scene as it stands
+    /// first; empty when there is nothing to save yet.
+    std::vector<uint8_t> ExportSave();
+    /// Whether the game's own loader reads `bytes` as a save; `error` says why not.
+    static bool ReadsAsSave(std::span<const uint8_t> bytes, std::string& error);
+    /// The player's import: `bytes` that read as a save become the save, the one they replace is kept
+    /// as "<name>.dat.old" (as a start over keeps it) and nothing more is saved from this scene, so
+    /// the next load reads the import. False with `error` when they are no save or cannot be
+    /// written: then nothing was changed, or (a failed write) the old save waits as "<name>.dat.old".
+    [[nodiscard]] bool ImportSave(std::span<const uint8_t> bytes, std::string& error);
 
     float GetCurrentExperience() const { return currentGameExperience; }
     float AddGameExperience(float exp) { return currentGameExperience += exp; }

@@ -104,6 +104,20 @@ void GameManager::StartOver() {
     world.LoadScene(mainSceneId);
 }
 
+bool GameManager::ImportSave(std::span<const uint8_t> bytes, std::string& error) {
+    if (!DataManager::ReadsAsSave(bytes, error)) return false;
+    auto& world = platform::World::Current();
+    creditMoneyInFlight();  // kept in the save put aside
+    world.scheduler().KillAll();
+    if (!DataManager::instance()->ImportSave(bytes, error)) return false;
+    world.settings().DeleteKey(TextResources::KEY_GAME_LEVEL);
+    world.settings().DeleteKey(KEY_IS_GAME_FROM_NEXT);
+    platform::Log::Debug("Import: reloading the play scene from the imported save");
+    // Not at once: the import arrives between frames, from the pause menu that the load destroys.
+    (void)world.LoadSceneAsync(mainSceneId);
+    return true;
+}
+
 namespace {
 const char* PanelName(PanelType p) {
     switch (p) {

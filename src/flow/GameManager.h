@@ -4,6 +4,9 @@
 // instance(), never surviving a scene load.
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
+#include <cstdint>
 #include <string>
 
 #include "core/GameplayManagerData.h"
@@ -49,6 +52,10 @@ public:
     /// state is written. Other settings (volumes, the guide) stay. Nothing happens when the save
     /// cannot be put aside.
     void StartOver();
+    /// The player's import of a save file (DataManager::ImportSave): the level index and the
+    /// hand-over go and the play scene reloads at the next frame to its menu, from the import. False
+    /// with `error` (the game as it was) when the bytes are no save.
+    [[nodiscard]] bool ImportSave(std::span<const uint8_t> bytes, std::string& error);
 
     std::string TypeName() const override { return kClassName; }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/ScreenDesign.h"
+#include "platform/FileTransfer.h"
 #include "platform/GameObject.h"
 #include "ui/AutoSizeScrollContainer.h"
 #include "ui/ButtonPress.h"
@@ -264,6 +265,13 @@ std::map<std::string, WidgetLayout> MenuLayout::DefaultWidgets() {
         {"pause/startOverButton/caption", Caption(26)},
         {"pause/quitButton", Spec::Anchored(centre, {0, -150}, {280, 64}).Paint("button")},
         {"pause/quitButton/caption", Caption(26)},
+        // where the game cannot quit, its place holds the save's export and import
+        {"pause/exportButton", Spec::Anchored(centre, {-110, -150}, {200, 64}).Paint("button")},
+        {"pause/exportButton/caption", Caption(24)},
+        {"pause/importButton", Spec::Anchored(centre, {110, -150}, {200, 64}).Paint("button")},
+        {"pause/importButton/caption", Caption(24)},
+        {"pause/message1", Text(centre, {0, -360}, {500, 28}, 20, "white")},
+        {"pause/message2", Text(centre, {0, -388}, {500, 28}, 20, "white")},
         {"pause/confirm", Spec::Anchored(centre, {0, 0}, {480, 300}).Paint("card")},
         {"pause/confirm/question", Text(top, {0, -80}, {440, 100}, 24, "ink")},
         {"pause/confirm/yesButton", Spec::Anchored(bottom, {-110, 60}, {200, 64}).Paint("button")},
@@ -506,6 +514,21 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
                                  pauseCall(&PauseMenu::Quit));
     // A web page is closed by its browser, not by the game.
     out.quitButton->gameObject().SetActive(kHasQuit);
+    // The save's export and import, where the player's files come and go through the platform.
+    const bool transfers = platform::FileTransfer::Installed() != nullptr;
+    out.exportButton = make.Button("pause/exportButton", "ExportButton", pausePanel, layout.exportCaption,
+                                   pauseCall(&PauseMenu::ExportSave));
+    out.importButton = make.Button("pause/importButton", "ImportButton", pausePanel, layout.importCaption,
+                                   pauseCall(&PauseMenu::ImportSave));
+    out.exportButton->gameObject().SetActive(transfers);
+    out.importButton->gameObject().SetActive(transfers);
+    pause->exportButton = out.exportButton->gameObject();
+    pause->importButton = out.importButton->gameObject();
+    for (const char* line : {"pause/message1", "pause/message2"})
+        pause->messageLines.push_back(*make.Label(line, "Message", pausePanel, ""));
+    pause->exportedFormat = layout.exportedFormat;
+    pause->nothingToExport = layout.nothingToExport;
+    pause->importFailedFormat = layout.importFailedFormat;
     GameObject* confirm = make.Image("pause/confirm", "StartOverConfirm", pausePanel, "rounded", true);
     make.Label("pause/confirm/question", "Question", confirm, layout.startOverQuestion);
     out.startOverYesButton = make.Button("pause/confirm/yesButton", "StartOverYesButton", confirm,

@@ -76,6 +76,11 @@ struct MenuLayout {
     std::string guideAgainCaption = "Show the guide";
     std::string startOverCaption = "Start over";
     std::string quitCaption = "Quit";
+    std::string exportCaption = "Export save";
+    std::string importCaption = "Import save";
+    std::string exportedFormat = "The save was downloaded as {file}.";
+    std::string nothingToExport = "There is no save to export yet.";
+    std::string importFailedFormat = "{file} is not a save of this game: nothing was changed.";
     std::string startOverQuestion = "Start over from day 1? Your money, level and recipes are lost.";
     std::string startOverConfirmCaption = "Start over";
     std::string cancelCaption = "Cancel";
@@ -112,6 +117,8 @@ struct MenuInterface {
     platform::Ref<platform::Button> guideAgainButton;
     platform::Ref<platform::Button> startOverButton;
     platform::Ref<platform::Button> quitButton;  // hidden where the game cannot quit (the web)
+    platform::Ref<platform::Button> exportButton;  // only where the player's files come and go (the web)
+    platform::Ref<platform::Button> importButton;
     platform::Ref<platform::Button> startOverYesButton;
     platform::Ref<platform::Button> startOverNoButton;
 };

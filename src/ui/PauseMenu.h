@@ -3,6 +3,9 @@
 // customers and machines stand still; only the menu takes taps). It resumes, shows the first-day
 // guide again, starts the game over after a confirmation, and on the desktop quits.
 #pragma once
+#include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/AudioSettings.h"
@@ -26,6 +29,14 @@ public:
     };
     std::vector<VolumeRow> volumeRows;
     static constexpr int kVolumeStep = 10;
+    /// Where the player's files come and go (platform::FileTransfer): the export and import buttons
+    /// and the lines that tell what they did (top first).
+    platform::Ref<platform::GameObject> exportButton, importButton;
+    std::vector<platform::Ref<platform::Text>> messageLines;
+    /// The messages; "{file}" stands for the file's name.
+    std::string exportedFormat = "The save was downloaded as {file}.";
+    std::string nothingToExport = "There is no save to export yet.";
+    std::string importFailedFormat = "{file} is not a save of this game: nothing was changed.";
 
     /// Answers the world's back key while the object lives.
     void OnEnable() override;
@@ -51,6 +62,14 @@ public:
     void ChangeVolume(platform::AudioBus bus, int delta);
     /// Shows the stored volumes on their rows.
     void ShowVolumes();
+    /// Hands the player the save as "<name>.dat", the file the desktop game reads.
+    void ExportSave();
+    /// Asks the player for a save file (TakeImport has the answer).
+    void ImportSave();
+    /// A file the player picked: one the game's loader reads becomes the save and the game goes on
+    /// from it; anything else changes nothing and the menu says so.
+    void TakeImport(const std::string& name, std::span<const uint8_t> bytes);
+    void ShowMessage(const std::string& text);
 
     std::string TypeName() const override { return "PauseMenu"; }
 };

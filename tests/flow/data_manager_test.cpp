@@ -479,3 +479,71 @@ TEST(DataManager, ImpossibleValuesOfAReadableSaveAreRepairedWithAWarningNamingTh
         EXPECT_EQ(run.data().lastLoadReport().warnings.size(), c.fields.size());
     }
 }
+
+namespace {
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+}  // namespace
+
+TEST(DataManager, AnExportIsTheSaveFileAndItsImportElsewhereGoesOnFromItKeepingTheReplacedSave) {
+    TempDir from;
+    PlayAndQuit(from.path());
+    std::vector<std::uint8_t> exported;
+    {
+        GameRun run(from.path());
+        run.money = 123.5f;
+        exported = run.data().ExportSave();
+        run.world.Quit();
+        EXPECT_EQ(std::string(exported.begin(), exported.end()), ReadBytes(from.File("loc_gd_v2.dat")))
+            << "the very file the desktop game reads";
+    }
+    TempDir to;
+    GameRun run(to.path(), SceneOptions{.withFlow = true});  // a first launch: the starting state
+    const std::string file = to.File("loc_gd_v2.dat");
+    const std::string replaced = ReadBytes(file);
+    run.world.settings().SetInt(TextResources::KEY_GAME_LEVEL, 1);
+    GameManager::instance()->mainSceneId = 1;
+    std::string error;
+    ASSERT_TRUE(GameManager::instance()->ImportSave(exported, error)) << error;
+    EXPECT_EQ(ReadBytes(file), std::string(exported.begin(), exported.end()));
+    const int loads = run.world.sceneLoadCount();
+    StepFrames(run.world, 2);
+    EXPECT_EQ(run.world.sceneLoadCount(), loads + 1);
+    EXPECT_EQ(BalanceReader::balance, 123.5f);
+    EXPECT_EQ(run.gameplay().currentDay, 3);
+    EXPECT_TRUE(run.recipe(1).isUnlocked);
+    EXPECT_EQ(run.ingredient(1).amount, 7);
+    EXPECT_NE(run.world.settings().GetInt(TextResources::KEY_GAME_LEVEL), 1) << "the level index follows the import";
+    EXPECT_EQ(ReadBytes(file + ".old"), replaced) << "the save it replaced is kept aside";
+}
+
+TEST(DataManager, AFileThatIsNoSaveIsRefusedAndChangesNothing) {
+    TempDir dir;
+    PlayAndQuit(dir.path());
+    const std::string file = dir.File("loc_gd_v2.dat");
+    const std::string progress = ReadBytes(file);
+    const std::vector<std::uint8_t> save = Bytes(progress);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"a text file", Bytes("day=3 money=1000000\n")},
+        {"a save cut short", {save.begin(), save.begin() + static_cast<long>(save.size() / 2)}},
+        {"larger than any save", std::vector<std::uint8_t>(save::SaveFileStore::kMaxFileBytes + 1, 0)},
+    };
+    GameRun run(dir.path(), SceneOptions{.withFlow = true});
+    GameManager::instance()->mainSceneId = 1;
+    const int loads = run.world.sceneLoadCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(GameManager::instance()->ImportSave(c.bytes, error));
+        EXPECT_FALSE(error.empty());
+        StepFrames(run.world, 1);
+        EXPECT_EQ(run.world.sceneLoadCount(), loads);
+        EXPECT_EQ(ReadBytes(file), progress);
+        EXPECT_FALSE(fs::exists(file + ".old"));
+    }
+    EXPECT_TRUE(run.data().loaded) << "the scene saves on as before";
+}

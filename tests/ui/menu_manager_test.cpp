@@ -23,6 +23,7 @@
 #include "ui/MenuInterface.h"
 #include "ui/PanelSlide.h"
 #include "ui/PauseMenu.h"
+#include "platform/FileTransfer.h"
 #include "core/TextResources.h"
 
 namespace {
@@ -587,3 +588,65 @@ TEST_F(MenuTest, FullScreenPanelsTakeTheTapsMeantForTheCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's side of a file transfer: what was offered, and the picker's question waiting.
+struct FakeFiles : platform::FileTransfer {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> offered;
+    Picked asked;
+    void Offer(const std::string& name, const std::vector<uint8_t>& bytes) override { offered.emplace_back(name, bytes); }
+    void Pick(Picked picked, size_t) override { asked = std::move(picked); }
+};
+
+// A platform where the player's files come and go (a browser page).
+class TransferMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        auto installed = std::make_unique<FakeFiles>();
+        files = installed.get();
+        platform::FileTransfer::Install(std::move(installed));
+        MenuTest::SetUp();
+    }
+    void TearDown() override { platform::FileTransfer::Install(nullptr); }
+    std::string Message() const {
+        std::string text;
+        for (const auto& line : ui.pauseMenu->messageLines) text += line->text + " ";
+        return text;
+    }
+    FakeFiles* files = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, WithoutAFileTransferThePauseMenuOffersNoExportOrImport) {
+    ui.pauseMenu->Open();
+    EXPECT_FALSE(ui.exportButton->gameObject().activeInHierarchy());
+    EXPECT_FALSE(ui.importButton->gameObject().activeInHierarchy());
+}
+
+TEST_F(TransferMenuTest, ExportOffersTheSaveFileAndAnImportThatIsNoSaveIsToldOnTheMenu) {
+    DataManager::instance()->LoadDataAndGetCurrentMoney();  // a first launch: the starting state is the save
+    ui.pauseMenu->Open();
+    Click(ui.exportButton.Get());
+    ASSERT_EQ(files->offered.size(), 1u);
+    EXPECT_EQ(files->offered[0].first, "loc_gd_v2.dat");
+    const std::vector<uint8_t> save = files->offered[0].second;
+    std::string error;
+    EXPECT_TRUE(DataManager::ReadsAsSave(save, error)) << error;
+    EXPECT_NE(Message().find("loc_gd_v2.dat"), std::string::npos) << Message();
+
+    const int loads = world.sceneLoadCount();
+    Click(ui.importButton.Get());
+    ASSERT_TRUE(files->asked);
+    files->asked("holiday.jpg", {0xFF, 0xD8, 0xFF, 0xE0});
+    world.Step(kFrame);
+    EXPECT_NE(Message().find("\"holiday.jpg\" is not a save of this game"), std::string::npos) << Message();
+    EXPECT_EQ(world.sceneLoadCount(), loads);
+    EXPECT_TRUE(ui.pauseMenu->isOpen());
+
+    Click(ui.importButton.Get());
+    files->asked("loc_gd_v2.dat", save);
+    world.Step(kFrame);
+    EXPECT_EQ(world.sceneLoadCount(), loads + 1) << "the game goes on from the import";
+}

@@ -2,6 +2,9 @@
 // Run by scripts/test after scripts/web has built build/web: node tests/app/web/page.test.mjs BUILD_WEB
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety } from "./harness.mjs";
 
 const folder = process.argv[2] || "build/web";
@@ -220,6 +223,59 @@ test("a page going hidden saves to IndexedDB", async () => {
     { timeout: 10000, polling: 100 },
     first.time,
   );
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the pause menu exports the save as the desktop's file, refuses a file that is none, and imports the save back after a start over", async () => {
+  const { page, errors } = await phonePage(browser);
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "brewline-downloads-"));
+  const cdp = await page.createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.goto(server.url + "?no-guide");
+  // The day the built-in player finished above is the progress carried across.
+  const before = await waitForState(page, "(s) => s.buttons.PlayButton && s.money !== undefined");
+  assert.ok(before.day >= 1, "a finished day to carry");
+  const tap = async (name) => page.touchscreen.tap(...(await steadyButton(page, name)).at);
+  await page.keyboard.press("Escape");
+  await tap("ExportButton");
+  const file = path.join(downloads, "loc_gd_v2.dat");
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+  const exported = fs.readFileSync(file);
+  const kept = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        indexedDB.open("/data").onsuccess = (e) => {
+          const get = e.target.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/loc_gd_v2.dat");
+          get.onsuccess = () => resolve(Array.from(get.result.contents, (b) => b & 255));  // kept as signed bytes
+        };
+      }),
+  );
+  assert.deepEqual([...exported], kept, "the download is the save file as the game keeps it");
+
+  await tap("StartOverButton");
+  await tap("StartOverYesButton");
+  const fresh = await waitForState(page, "(s) => s.buttons.PlayButton && !s.frozen && s.day === 0");
+  assert.notEqual(fresh.money, before.money);
+
+  const pick = async (name, path) => {
+    await page.keyboard.press("Escape");
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), tap(name)]);
+    await chooser.accept([path]);
+  };
+  const notes = path.join(downloads, "notes.txt");
+  fs.writeFileSync(notes, "day 9, money 1000000\n");
+  await pick("ImportButton", notes);
+  const refused = await waitForState(page, "(s) => s.pauseMessage && s.pauseMessage.includes('notes.txt')", 10000);
+  assert.match(refused.pauseMessage, /is not a save of this game/);
+  assert.equal(refused.day, 0, "nothing changed");
+  await page.keyboard.press("Escape");  // the menu closes
+  await waitForState(page, "(s) => !s.frozen");
+
+  await pick("ImportButton", file);
+  const back = await waitForState(page, `(s) => s.buttons.PlayButton && !s.frozen && s.day === ${before.day}`, 10000);
+  assert.equal(back.money, before.money, "the imported save's money");
+  fs.rmSync(downloads, { recursive: true, force: true });
   assert.deepEqual(errors, []);
   await page.close();
 });
