@@ -15,6 +15,8 @@
 #include "machines/MachineManager.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "ui/InterfaceArea.h"
+#include "ui/SafeArea.h"
 
 using namespace platform;
 
@@ -96,6 +98,9 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
     canvas->FitToScreen();  // the buttons are placed in the screen's rectangle
     canvas->sortingOrder = layout.Int("canvasSortingOrder", -1);  // with the shelf, under the menus
     auto* selector = root->AddComponent<MachineButtonControllerUI>();
+    // The row keeps to the safe area, as the shelf under it does.
+    GameObject* safe = platform::CreateStretchedWidget(world, "MachineViewsSafeArea", root);
+    safe->AddComponent<SafeArea>();
 
     SceneNode views = section.OptionalList("views");
     std::set<CameraStateType> seen;
@@ -112,9 +117,10 @@ void BuildViews(SceneContext& ctx, const SceneNode& section, GameObject* coffeeC
         else if (!machine.empty()) v.Report("machine", "expected coffeeCorner or blender (found \"" + machine + "\")");
         const std::string label = v.String("label", EnumName(data.cameraStateType));
         const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * (size.x + spacing);
-        GameObject* button = Widget(world, "View " + label, root, {0.5f, 0}, {x, y}, size);
+        GameObject* button = Widget(world, "View " + label, safe, {0.5f, 0}, {x, y}, size);
         auto* plate = button->AddComponent<Image>();
         plate->color = {1, 1, 1, 0};  // invisible: the looks below show the state
+        button->AddComponent<InterfaceArea>();
         data.button = Look(world, "Normal", button, size, normal, label, text);
         data.selectedIcone = Look(world, "Selected", button, size, selected, label, selectedText);
         data.selectedIcone->SetActive(false);

@@ -11,6 +11,7 @@
 #include "ingredients/SpriteObjectPool.h"
 #include "platform/GameObject.h"
 #include "scenes/SceneContext.h"
+#include "ui/InterfaceArea.h"
 #include "ui/SafeArea.h"
 
 using platform::Color;
@@ -94,6 +95,7 @@ ShelfInterface BuildShelfInterface(platform::World& world, IngredientManager& ma
     GameObject* bar = platform::CreateWidget(world, "ShelfBar", safe, {0, 0}, {1, 0}, {0, design.bottomMargin},
                              {0, design.barHeight}, {0.5f, 0});
     AddImage(bar, design.barColor, "rounded_panel", false);
+    bar->AddComponent<InterfaceArea>();
     out.bar = *bar;
     out.row = platform::CreateStretchedWidget(world, "ShelfRow", bar);
 

@@ -11,6 +11,9 @@ void LookAtCamera::LateUpdate() {
         camera_ = platform::Camera::main();
         return;
     }
-    transform().SetRotation(
-        platform::LookRotation(transform().position() - camera->transform().position(), platform::kUp));
+    Face(transform(), *camera);
+}
+
+void LookAtCamera::Face(platform::Transform& t, const platform::Camera& camera) {
+    t.SetRotation(platform::LookRotation(t.position() - camera.transform().position(), platform::kUp));
 }

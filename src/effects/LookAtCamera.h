@@ -12,6 +12,8 @@ public:
     /// Without a camera (or once it is gone) it takes the main camera again and turns next frame.
     void LateUpdate() override;
     std::string TypeName() const override { return "LookAtCamera"; }
+    /// Turns `t` as the component does: looking along the line from the camera to it, upright.
+    static void Face(platform::Transform& t, const platform::Camera& camera);
 
 private:
     platform::Ref<platform::Camera> camera_;

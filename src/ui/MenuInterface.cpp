@@ -12,6 +12,7 @@
 #include "ui/AutoSizeScrollContainer.h"
 #include "ui/ButtonPress.h"
 #include "ui/DaySummary.h"
+#include "ui/InterfaceArea.h"
 #include "ui/PanelSlide.h"
 #include "ui/PauseMenu.h"
 #include "ui/SafeArea.h"
@@ -403,7 +404,7 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     // ---- play HUD ----
     GameObject* hud = make.Widget("hud", "GamePlayPanel", safe);
     menu->gamePlayPanel = *hud;
-    make.Image("hud/strip", "HudStrip", hud);
+    make.Image("hud/strip", "HudStrip", hud)->AddComponent<InterfaceArea>();
     make.Image("hud/moneyBar", "MoneyBar", hud, "rounded");
     GameObject* moneyIcon = make.Image("hud/moneyIcon", "MoneyIcon", hud, layout.moneyIcon);
     menu->moneyIcone = moneyIcon->GetComponent<RectTransform>();

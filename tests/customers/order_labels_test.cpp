@@ -7,6 +7,7 @@
 #include "customers/OrderLabels.h"
 #include "customers_fixture.h"
 #include "platform/Camera.h"
+#include "platform/ScreenBounds.h"
 
 namespace {
 
@@ -80,4 +81,57 @@ TEST_F(CustomersTest, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirO
     for (size_t i = 0; i < 2; ++i)
         EXPECT_NEAR(screen(labels[i]->transform().position()).x, screen(owners[i]->transform().TransformPoint(owners[i]->recipeNameOffset)).x, 1)
             << "each stays straight over its customer";
+}
+
+TEST(OrderLabels, ALabelRunningOffASideIsMovedJustInsideIt) {
+    struct Case {
+        const char* name;
+        LabelBox box;
+        float shift;
+    };
+    const Case cases[] = {
+        {"inside: stays", {200, 500, 100, 20}, 0},
+        {"over the left side", {30, 500, 100, 20}, 20 + 10},
+        {"over the right side", {480, 500, 100, 20}, 510 - 530},
+        {"wider than the view: centred", {100, 500, 600, 20}, 260 - 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(ShiftIntoView(c.box, 10, 510), c.shift);
+    }
+}
+
+TEST_F(CustomersTest, TheLabelOfACustomerAtTheScreensEdgeIsMovedIntoTheView) {
+    AddRecipe(0, "Never ordered", {IngredientType::Milk});
+    AddRecipe(1, "Blueberry Smoothie", {IngredientType::Milk});
+    gameplay->clientsPerDay = 1;
+    // A line near the left edge of the view: the long name, centred over its customer, would start
+    // left of the screen.
+    CustomersSetup setup = Setup({Line(0, true, 6, 2, -2.2f)});
+    setup.minSpawnIntervalWaitTime = setup.maxSpawnIntervalWaitTime = 1;
+    Build(setup);
+    platform::GameObject* eye = world.CreateObject("Camera");
+    auto* camera = eye->AddComponent<platform::Camera>();
+    camera->isMainCamera = true;
+    eye->transform().SetPosition({0, 3, -6});
+    manager->gameObject().AddComponent<OrderLabelLayout>();
+    manager->OnStart();
+    Seconds(8);
+    CustomerController* owner = nullptr;
+    for (const auto& c : manager->customerPool)
+        if (c && c->recipeName && c->recipeName->gameObject().activeInHierarchy()) owner = c.Get();
+    ASSERT_NE(owner, nullptr);
+    const platform::Text& label = *owner->recipeName;
+    const auto screen = [&](const platform::Vector3& p) { return camera->WorldToScreenPoint(p); };
+    const platform::Vector3 rest = screen(owner->transform().TransformPoint(owner->recipeNameOffset));
+    const platform::Vector3 at = screen(label.transform().position());
+    const std::optional<platform::Rect> drawn = platform::ScreenBounds(*camera, label);
+    ASSERT_TRUE(drawn);
+    const float half = drawn->width * 0.5f;
+    ASSERT_LT(rest.x - half, 0) << "the fixture's label would start left of the screen";
+    ASSERT_GT(rest.x, 0) << "the customer stands inside the view";
+    EXPECT_GE(drawn->x, 0) << "moved inside the left side...";
+    EXPECT_LT(drawn->x, 2 * OrderLabelLayout::kSideMargin) << "...and no further than needed";
+    EXPECT_NEAR(at.y, rest.y, 1) << "at its customer's height";
+    EXPECT_LT(std::abs(at.x - rest.x), half) << "still over its customer";
 }

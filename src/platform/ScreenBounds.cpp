@@ -1,0 +1,114 @@
+// Screen bounds of what the room draws.
+#include "platform/ScreenBounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace platform {
+
+namespace {
+
+/// Grows `bounds` by a screen point.
+void Add(std::optional<Rect>& bounds, Vector2 p) {
+    if (!bounds) {
+        bounds = Rect{p.x, p.y, 0, 0};
+        return;
+    }
+    const float x0 = std::min(bounds->x, p.x), y0 = std::min(bounds->y, p.y);
+    const float x1 = std::max(bounds->x + bounds->width, p.x), y1 = std::max(bounds->y + bounds->height, p.y);
+    *bounds = Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void AddBounds(std::optional<Rect>& bounds, const std::optional<Rect>& more) {
+    if (!more) return;
+    Add(bounds, more->min());
+    Add(bounds, more->max());
+}
+
+/// The bounds of world points through the camera; none when one is behind it.
+std::optional<Rect> Project(const Camera& camera, const Vector3* corners, int count) {
+    std::optional<Rect> out;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 s = camera.WorldToScreenPoint(corners[i]);
+        if (s.z <= camera.nearClipPlane) return std::nullopt;
+        Add(out, Vector2(s));
+    }
+    return out;
+}
+
+/// The bounds of a rectangle about `centre` spanned by half-axes `right` and `up` (world).
+std::optional<Rect> ProjectQuad(const Camera& camera, Vector3 centre, Vector3 right, Vector3 up) {
+    const Vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
+    return Project(camera, corners, 4);
+}
+
+}  // namespace
+
+std::optional<Rect> ScreenBounds(const Camera& camera, const Renderer& mesh) {
+    // Points on the primitive's outline in its unit space: the corners of the flat ones and the box,
+    // rings around the round ones (close enough that the bounds miss at most a few hundredths of
+    // the size, where a box around them would add a third at the corners).
+    std::array<Vector3, 2 * 7 * 16> points;  // room for the capsule's two balls; no heap
+    int count = 0;
+    auto ring = [&](float y, float radius) {
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * 0.3926991f;  // 2 pi / 16
+            points[count++] = {radius * std::cos(a), y, radius * std::sin(a)};
+        }
+    };
+    auto ball = [&](float centreY) {
+        for (float y : {-0.5f, -0.433f, -0.25f, 0.f, 0.25f, 0.433f, 0.5f})
+            ring(centreY + y, std::sqrt(std::max(0.f, 0.25f - y * y)));
+    };
+    switch (mesh.mesh) {
+        case MeshKind::Sphere: ball(0); break;
+        case MeshKind::Capsule: ball(-0.5f); ball(0.5f); break;
+        case MeshKind::Cylinder: ring(-0.5f, 0.5f); ring(0.5f, 0.5f); break;
+        default:
+            for (int i = 0; i < 8; ++i) points[count++] = {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+    }
+    for (int i = 0; i < count; ++i) points[i] = mesh.transform().TransformPoint(mesh.offset + points[i] * mesh.size);
+    return Project(camera, points.data(), count);
+}
+
+std::optional<Rect> ScreenBounds(const Camera& camera, const Image& picture) {
+    Vector2 size(40, 40);  // pixels at 1 unit per 100, as the renderer takes them
+    if (const RectTransform* rt = picture.rectTransform()) size = rt->sizeDelta();
+    const Transform& t = picture.transform();
+    const Vector3 scale = t.lossyScale();
+    return ProjectQuad(camera, t.position(), t.right() * (scale.x * size.x * 0.005f), t.up() * (scale.y * size.y * 0.005f));
+}
+
+std::optional<Rect> ScreenBounds(const Camera& camera, const Text& text) {
+    const Transform& t = text.transform();
+    const float height = text.fontSize * text.worldUnitsPerPixel;
+    const float halfWidth = height * kAverageCharWidth * static_cast<float>(text.text.size()) * 0.5f;
+    const float shift = text.alignment == TextAlignment::Left    ? halfWidth
+                        : text.alignment == TextAlignment::Right ? -halfWidth
+                                                                 : 0;
+    return ProjectQuad(camera, t.position() + t.right() * shift, t.right() * halfWidth, t.up() * (height * 0.5f));
+}
+
+std::optional<Rect> DrawnBounds(const Camera& camera, GameObject& object, bool evenDisabled) {
+    std::optional<Rect> bounds;
+    if (!object.activeInHierarchy()) return bounds;
+    auto counts = [&](const Component* c) { return c && (evenDisabled || c->enabled()); };
+    // One object at a time, its children walked in place: no lists are made.
+    if (const auto* r = object.GetComponent<MeshRenderer>(); counts(r)) AddBounds(bounds, ScreenBounds(camera, *r));
+    if (const auto* r = object.GetComponent<SkinnedMeshRenderer>(); counts(r)) AddBounds(bounds, ScreenBounds(camera, *r));
+    if (auto* image = object.GetComponent<Image>();
+        counts(image) && image->color.a > 0 && !object.GetComponentInParent<Canvas>())
+        AddBounds(bounds, ScreenBounds(camera, *image));
+    if (const auto* text = object.GetComponent<Text>(); counts(text) && !text->text.empty() && text->isWorldSpace())
+        AddBounds(bounds, ScreenBounds(camera, *text));
+    for (Transform* child : object.transform().children()) AddBounds(bounds, DrawnBounds(camera, child->gameObject(), evenDisabled));
+    return bounds;
+}
+
+}  // namespace platform
