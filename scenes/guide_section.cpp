@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/ScreenDesign.h"
 #include "scenes/SceneContext.h"
 #include "input/FirstDayGuide.h"
 #include "input/HandController.h"
@@ -29,7 +30,9 @@ void BuildGuideSection(SceneContext& ctx) {
     world.BeginBuild();
     GameObject* root = world.CreateObject("GuideCanvas");
     root->AddComponent<platform::RectTransform>();
-    root->AddComponent<platform::Canvas>()->sortingOrder = kGuideCanvasOrder;
+    auto* canvas = root->AddComponent<platform::Canvas>();
+    canvas->sortingOrder = kGuideCanvasOrder;
+    canvas->referenceResolution = kDesignScreen;  // laid out in design pixels, as the other canvases
     GameObject* safe = platform::CreateStretchedWidget(world, "SafeArea", root);
     safe->AddComponent<SafeArea>();
     auto* guide = root->AddComponent<FirstDayGuide>();

@@ -491,7 +491,9 @@ MenuInterface BuildMenuInterface(platform::World& world, const MenuLayout& layou
     // frozen and nothing under it may take a tap.
     GameObject* pauseRoot = world.CreateObject("PauseCanvas");
     pauseRoot->AddComponent<RectTransform>();
-    pauseRoot->AddComponent<platform::Canvas>()->sortingOrder = kPauseCanvasOrder;
+    auto* pauseCanvas = pauseRoot->AddComponent<platform::Canvas>();
+    pauseCanvas->sortingOrder = kPauseCanvasOrder;
+    pauseCanvas->referenceResolution = kDesignScreen;
     GameObject* pauseSafe = platform::CreateStretchedWidget(world, "SafeArea", pauseRoot);
     pauseSafe->AddComponent<SafeArea>();
     auto* pause = pauseRoot->AddComponent<PauseMenu>();

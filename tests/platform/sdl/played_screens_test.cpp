@@ -125,6 +125,26 @@ void CheckLayout(World& world, const bot::ScreenLayout& layout, const Picture& p
     }
 }
 
+// The panels that open over the play screen (the pause menu with its question, the first-day
+// guide's caption and Skip) lie inside the safe area, open or not: their rectangles are laid out
+// either way. The guide's hand is left out: it goes wherever the gesture is.
+void CheckOverlays(World& world) {
+    const Rect safe = world.screen().safeArea();
+    for (const char* canvas : {"PauseCanvas", "GuideCanvas"}) {
+        GameObject* root = world.FindObject(canvas);
+        ASSERT_NE(root, nullptr) << canvas;
+        for (RectTransform* widget : root->GetComponentsInChildren<RectTransform>(true)) {
+            if (widget->gameObject().GetComponent<Canvas>() || widget->gameObject().name == "Hand" ||
+                (widget->transform().parent() && widget->transform().parent()->gameObject().name == "Hand"))
+                continue;
+            const Rect r = widget->screenRect();
+            const Rect grown{safe.x - 0.5f, safe.y - 0.5f, safe.width + 1, safe.height + 1};
+            EXPECT_TRUE(grown.Encloses(r)) << canvas << "'s " << widget->gameObject().name << " " << Describe(r)
+                                           << " lies inside the safe area " << Describe(safe);
+        }
+    }
+}
+
 }  // namespace
 
 class PlayedScreens : public ::testing::TestWithParam<Shape> {};
@@ -173,6 +193,7 @@ TEST_P(PlayedScreens, ShelfOrdersAndInterfaceLieInsideEveryView) {
         SCOPED_TRACE(std::string(shape.name) + ", " + views[view] + " view");
         sdl::WritePng(ShotPath(std::string("screen_") + shape.name + "_" + views[view] + ".png"), rgba, width, height);
         CheckLayout(w, bot::ReadScreenLayout(w), Picture{rgba, width, height}, view == 0);
+        if (view == 0) CheckOverlays(w);
         if (++view < 3) {
             press(w, std::string("View ") + views[view]);
             settleUntil = w.time() + 3;
