@@ -256,8 +256,12 @@ void GameRenderer::PrepareIcons() {
     glGenTextures(1, &atlas_);
     glActiveTexture(GL_TEXTURE0 + kIconUnit);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    // Cleared a row of cells at a time: one whole-atlas buffer of zeros would raise the peak memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasWidth) * kIconCell * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < kAtlasHeight; y += kIconCell)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasWidth, kIconCell, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -279,10 +283,10 @@ const glm::vec4* GameRenderer::IconRect(const std::string& sprite) {
         int cell = -1;
         if (icon.art != IconArt::None) {
             auto painted = iconOfPicture_.find(icon.Key());
-            constexpr int perRow = kAtlasSize / kIconCell;
+            constexpr int perRow = kAtlasWidth / kIconCell, rows = kAtlasHeight / kIconCell;
             if (painted != iconOfPicture_.end()) {
                 cell = painted->second;
-            } else if (atlasCells_ < perRow * perRow) {
+            } else if (atlasCells_ < perRow * rows) {
                 cell = atlasCells_++;
                 const IconPicture picture = PaintIcon(icon, kIconCell);
                 const int x = cell % perRow * kIconCell, y = cell / perRow * kIconCell;
@@ -292,8 +296,8 @@ const glm::vec4* GameRenderer::IconRect(const std::string& sprite) {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kIconCell, kIconCell, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
                 glActiveTexture(GL_TEXTURE0);
                 atlasMipsStale_ = true;
-                const float k = 1.f / kAtlasSize;
-                iconRects_.push_back({x * k, (y + kIconCell) * k, (x + kIconCell) * k, y * k});
+                const float ku = 1.f / kAtlasWidth, kv = 1.f / kAtlasHeight;
+                iconRects_.push_back({x * ku, (y + kIconCell) * kv, (x + kIconCell) * ku, y * kv});
                 iconOfPicture_.emplace(icon.Key(), cell);
             }
         }

@@ -122,7 +122,9 @@ private:
     } iconU_{};
     // The icon atlas: square cells of painted icons, by sprite name and by picture.
     static constexpr int kIconUnit = 1;  // its texture unit (the font's is 0)
-    static constexpr int kAtlasSize = 1024, kIconCell = 128;
+    // Eight by four cells hold the 22 pictures the shipped game shows, with room to spare; a
+    // picture past the last cell falls back to its plain shape.
+    static constexpr int kAtlasWidth = 1024, kAtlasHeight = 512, kIconCell = 128;
     unsigned atlas_ = 0;
     int atlasCells_ = 0;        // cells painted so far
     bool atlasMipsStale_ = false;  // a cell was painted since the small copies were made
