@@ -143,4 +143,9 @@ std::string CaseNumber(double value) {
     return CaseName(name);
 }
 
+std::string ShotPath(const std::string& name) {
+    std::filesystem::create_directories("screenshots");
+    return (std::filesystem::current_path() / "screenshots" / name).string();
+}
+
 }  // namespace testing_support

@@ -26,10 +26,7 @@ using namespace platform;
 
 namespace {
 
-std::string ShotPath(const std::string& name) {
-    std::filesystem::create_directories("screenshots");
-    return (std::filesystem::current_path() / "screenshots" / name).string();
-}
+using testing_support::ShotPath;
 
 // Six days in: every recipe known (the long names among the orders), both extra lines bought.
 GameData ThreeLines() {

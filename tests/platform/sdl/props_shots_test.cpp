@@ -30,10 +30,7 @@ using namespace platform;
 
 namespace {
 
-std::string ShotPath(const std::string& name) {
-    std::filesystem::create_directories("screenshots");
-    return (std::filesystem::current_path() / "screenshots" / name).string();
-}
+using testing_support::ShotPath;
 
 struct Pixels {
     const std::vector<uint8_t>& rgba;

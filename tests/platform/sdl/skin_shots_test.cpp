@@ -34,10 +34,7 @@ using namespace platform;
 
 namespace {
 
-std::string ShotPath(const std::string& name) {
-    std::filesystem::create_directories("screenshots");
-    return (std::filesystem::current_path() / "screenshots" / name).string();
-}
+using testing_support::ShotPath;
 
 struct Frame {
     const std::vector<uint8_t>& rgba;
