@@ -1,5 +1,5 @@
 // brewline in a browser page: the query string as the command line (bot, seed=N, days=N, fast,
-// insets=T,R,B,L in CSS pixels, no-guide, mute), the
+// insets=T,R,B,L in CSS pixels, no-guide, mute, debug), the
 // data folder in IndexedDB, the game on the page's animation frames, and for tests a small
 // read-only window.brewlineState and, when a run with a bot or a number of days ends, its report
 // (window.brewlineReport and <pre id="brewline-report">, the same JSON as --report) and the cues
@@ -99,7 +99,9 @@ Query ParseQuery(const std::string& query) {
         const auto eq = part.find('=');
         const std::string key = part.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : part.substr(eq + 1);
-        if (key == "bot" || key == "no-guide" || key == "mute") {
+        if (key == "debug") {
+            platform::Log::SetDebugEnabled(true);  // the game's debug lines on the console, for tests
+        } else if (key == "bot" || key == "no-guide" || key == "mute") {
             q.args.push_back("--" + key);
         } else if (key == "fast") {
             q.fast = true;

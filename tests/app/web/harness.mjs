@@ -63,26 +63,50 @@ export async function launch() {
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// The last lines a page logged, for the message of a wait that times out.
+const recentLines = new WeakMap();
+const kRecentLines = 40;
+
 /// A page in the phone's shape that collects console errors and page errors in `errors`.
 export async function phonePage(browser) {
   const page = await browser.newPage();
   await page.setViewport(phone);
   const errors = [];
+  const recent = [];
+  recentLines.set(page, recent);
   page.on("console", (m) => {
+    recent.push(`${m.type()}: ${m.text()}`);
+    if (recent.length > kRecentLines) recent.shift();
     if (m.type() === "error") errors.push(m.text());
   });
   page.on("pageerror", (e) => errors.push(String(e)));
+  // What the browser did to the page, among its last lines.
+  await page.evaluateOnNewDocument(() => {
+    for (const type of ["visibilitychange", "pagehide", "beforeunload", "blur"])
+      window.addEventListener(type, () => console.debug(`page event: ${type} (${document.visibilityState})`), true);
+  });
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   return { page, errors };
 }
 
 /// Waits until window.brewlineState satisfies `predicate` (given the state); returns the state.
+/// A wait that times out says what the page last showed and logged.
 export async function waitForState(page, predicate, timeoutMs = 60000) {
-  const handle = await page.waitForFunction(
-    `(() => { const s = window.brewlineState; return s && (${predicate})(s) ? s : null; })()`,
-    { timeout: timeoutMs, polling: 50 },
-  );
-  return handle.jsonValue();
+  try {
+    const handle = await page.waitForFunction(
+      `(() => { const s = window.brewlineState; return s && (${predicate})(s) ? s : null; })()`,
+      { timeout: timeoutMs, polling: 50 },
+    );
+    return handle.jsonValue();
+  } catch (e) {
+    if (e.name !== "TimeoutError") throw e;
+    const last = await page.evaluate(() => window.brewlineState).catch(() => undefined);
+    const shown = last
+      ? JSON.stringify({ ...last, holders: undefined, cups: undefined, buttons: Object.keys(last.buttons || {}) })
+      : "no state";
+    const lines = (recentLines.get(page) || []).join("\n  ");
+    throw new Error(`waiting for ${predicate}: ${e.message}\nthe last state: ${shown}\nthe last lines logged:\n  ${lines}`);
+  }
 }
 
 /// Where the button `name` is once the interface has settled (its place the same for half a second:

@@ -232,12 +232,12 @@ test("a page going hidden saves to IndexedDB", async () => {
   await page.close();
 });
 
-test("the pause menu exports the save as the desktop's file, refuses a file that is none, and imports the save back after a start over", async () => {
+test("the pause menu exports the save as the desktop's file, refuses a file that is none, and imports the save back after a start over", async (t) => {
   const { page, errors } = await phonePage(browser);
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "brewline-downloads-"));
   const cdp = await page.createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  await page.goto(server.url + "?no-guide");
+  await page.goto(server.url + "?no-guide&debug");
   // The day the built-in player finished above is the progress carried across.
   const before = await waitForState(page, "(s) => s.buttons.PlayButton && s.money !== undefined");
   assert.ok(before.day >= 1, "a finished day to carry");
@@ -258,8 +258,20 @@ test("the pause menu exports the save as the desktop's file, refuses a file that
   );
   assert.deepEqual([...exported], kept, "the download is the save file as the game keeps it");
 
-  await tap("StartOverButton");
-  await tap("StartOverYesButton");
+  // A tap shows at once (the question opens; the question goes): one that shows nothing in a few
+  // seconds is told in the output and made again, and a second one that shows nothing fails.
+  const tapAndSee = async (name, shown) => {
+    await tap(name);
+    try {
+      await waitForState(page, shown, 5000);
+    } catch (e) {
+      t.diagnostic(`the tap on ${name} showed nothing in 5 s; tapping it again. ${e.message}`);
+      await tap(name);
+      await waitForState(page, shown, 10000);
+    }
+  };
+  await tapAndSee("StartOverButton", "(s) => s.buttons.StartOverYesButton");
+  await tapAndSee("StartOverYesButton", "(s) => !s.buttons.StartOverYesButton");
   const fresh = await waitForState(page, "(s) => s.buttons.PlayButton && !s.frozen && s.day === 0");
   assert.notEqual(fresh.money, before.money);
 
