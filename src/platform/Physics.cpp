@@ -44,6 +44,16 @@ bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
     return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
 }
 
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, over four
+// megabytes that it writes at start-up. The room keeps about 850 pairs touching at most (ten bot
+// days); past the pools Bullet takes memory from the heap, so a bigger room still plays.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace
 
 // ---- components ----
@@ -178,7 +188,7 @@ struct Physics::Impl {
     };
 
     World& world;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     // Balls against boxes (the pieces in their hoppers) meet in closed form, not through the
     // general convex search the default configuration would use for them.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
