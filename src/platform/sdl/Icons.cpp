@@ -3,6 +3,7 @@
 #include "platform/sdl/Icons.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -353,6 +354,22 @@ Color IconPicture::At(int x, int y) const {
     y = std::clamp(y, 0, size - 1);
     const uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+IconPicture HalfSize(const IconPicture& picture) {
+    assert(picture.size >= 2 && picture.size % 2 == 0 && "a cell halves evenly");
+    IconPicture half;
+    half.size = picture.size / 2;
+    half.rgba.resize(static_cast<size_t>(half.size) * half.size * 4);
+    const auto at = [&](int x, int y, int k) { return picture.rgba[(static_cast<size_t>(y) * picture.size + x) * 4 + k]; };
+    for (int y = 0; y < half.size; ++y)
+        for (int x = 0; x < half.size; ++x)
+            for (int k = 0; k < 4; ++k) {
+                const int sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) + at(2 * x, 2 * y + 1, k) +
+                                at(2 * x + 1, 2 * y + 1, k);
+                half.rgba[(static_cast<size_t>(y) * half.size + x) * 4 + k] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return half;
 }
 
 IconPicture PaintIcon(const IconDescription& icon, int size) {

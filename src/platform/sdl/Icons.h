@@ -55,6 +55,10 @@ struct IconPicture {
     Color At(int x, int y) const;
 };
 
+/// The picture at half its size (an even size), each pixel the mean of the two by two it covers:
+/// the atlas's smaller copies of a cell, made here so the driver never has to make them.
+IconPicture HalfSize(const IconPicture& picture);
+
 /// Paints `icon` at `size` pixels square (at least 8), with a clear margin so that neighbours in an
 /// atlas never bleed into each other when it is drawn small.
 IconPicture PaintIcon(const IconDescription& icon, int size);

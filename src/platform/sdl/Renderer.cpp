@@ -256,17 +256,21 @@ void GameRenderer::PrepareIcons() {
     glGenTextures(1, &atlas_);
     glActiveTexture(GL_TEXTURE0 + kIconUnit);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    // Cleared a row of cells at a time: one whole-atlas buffer of zeros would raise the peak memory.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Every level cleared a row of cells at a time: one whole-atlas buffer of zeros would raise the
+    // peak memory. Each cell's smaller copies come with its picture (IconRect).
     const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasWidth) * kIconCell * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < kAtlasHeight; y += kIconCell)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasWidth, kIconCell, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    for (int level = 0; level <= kAtlasLevels; ++level) {
+        const int w = kAtlasWidth >> level, h = kAtlasHeight >> level, cell = kIconCell >> level;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int y = 0; y < h; y += cell)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, w, cell, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);  // a cell keeps its margin down to 8 pixels
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kAtlasLevels);
     glActiveTexture(GL_TEXTURE0);
     // The ingredients, the moods and the money: on screen from the first frames. Drinks come as
     // their recipes do.
@@ -288,14 +292,19 @@ const glm::vec4* GameRenderer::IconRect(const std::string& sprite) {
                 cell = painted->second;
             } else if (atlasCells_ < perRow * rows) {
                 cell = atlasCells_++;
-                const IconPicture picture = PaintIcon(icon, kIconCell);
+                IconPicture picture = PaintIcon(icon, kIconCell);
                 const int x = cell % perRow * kIconCell, y = cell / perRow * kIconCell;
                 glActiveTexture(GL_TEXTURE0 + kIconUnit);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                // The picture's top row goes in the cell's first row: the rectangle turns it the right way up.
-                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, kIconCell, kIconCell, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+                // The picture's top row goes in the cell's first row: the rectangle turns it the right
+                // way up. A cell's smaller copies are its own, halved on the processor: the driver's
+                // mipmap generation would build and keep a drawing program of its own for it.
+                for (int level = 0; level <= kAtlasLevels; ++level) {
+                    if (level > 0) picture = HalfSize(picture);
+                    glTexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, picture.size, picture.size, GL_RGBA,
+                                    GL_UNSIGNED_BYTE, picture.rgba.data());
+                }
                 glActiveTexture(GL_TEXTURE0);
-                atlasMipsStale_ = true;
                 const float ku = 1.f / kAtlasWidth, kv = 1.f / kAtlasHeight;
                 iconRects_.push_back({x * ku, (y + kIconCell) * kv, (x + kIconCell) * ku, y * kv});
                 iconOfPicture_.emplace(icon.Key(), cell);
@@ -308,12 +317,6 @@ const glm::vec4* GameRenderer::IconRect(const std::string& sprite) {
 
 void GameRenderer::DrawSprite(const Vector2 c[4], const std::string& sprite, Color tint, float fill, int method) {
     if (const glm::vec4* rect = IconRect(sprite)) {
-        if (atlasMipsStale_) {  // a new icon's small copies, before it is drawn small
-            glActiveTexture(GL_TEXTURE0 + kIconUnit);
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glActiveTexture(GL_TEXTURE0);
-            atlasMipsStale_ = false;
-        }
         DrawQuad2D(c, tint, 7, fill, method, *rect);
         return;
     }

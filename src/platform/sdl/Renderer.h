@@ -125,9 +125,9 @@ private:
     // Eight by four cells hold the 22 pictures the shipped game shows, with room to spare; a
     // picture past the last cell falls back to its plain shape.
     static constexpr int kAtlasWidth = 1024, kAtlasHeight = 512, kIconCell = 128;
+    static constexpr int kAtlasLevels = 4;  // smaller copies, down to 8 pixels a cell
     unsigned atlas_ = 0;
-    int atlasCells_ = 0;        // cells painted so far
-    bool atlasMipsStale_ = false;  // a cell was painted since the small copies were made
+    int atlasCells_ = 0;  // cells painted so far
     std::map<std::string, int> iconOfSprite_;  // -1: a plain shape
     std::map<std::string, int> iconOfPicture_;
     std::vector<glm::vec4> iconRects_;

@@ -142,3 +142,15 @@ TEST(Icons, EachPictureIsInItsOwnColoursInsideAClearMargin) {
     EXPECT_FALSE(ink(sad, 0, -0.44f));
     EXPECT_TRUE(ink(sad, 0, -0.32f));
 }
+
+TEST(Icons, TheHalfSizeCopyIsTheRoundedMeanOfEachTwoByTwo) {
+    // Each channel of each pixel its own value, so that a mixed-up row, column or channel shows, and
+    // sums that a truncating mean would get wrong.
+    IconPicture p;
+    p.size = 4;
+    for (int i = 0; i < 4 * 4 * 4; ++i) p.rgba.push_back(static_cast<uint8_t>((i * 37 + i / 3) % 256));
+    const IconPicture half = HalfSize(p);
+    ASSERT_EQ(half.size, 2);
+    const std::vector<uint8_t> expected{117, 90, 128, 101, 96, 133, 106, 144, 96, 133, 170, 80, 138, 176, 85, 122};
+    EXPECT_EQ(half.rgba, expected);
+}
