@@ -67,11 +67,11 @@ void StepFrames(platform::World& world, int frames, float dt = 1.f / 60.f);
 /// Steps frames of `dt` until at least `seconds` of game time have passed.
 void StepSeconds(platform::World& world, double seconds, float dt = 1.f / 60.f);
 
-/// A parameterised case's name made of readable text, so that a case can be picked by name: each
-/// run of characters other than letters and digits becomes one underscore ("no layers" -> "no_layers").
 /// Where a test writes its picture: "screenshots/<name>" under the working folder, made when missing.
 std::string ShotPath(const std::string& name);
 
+/// A parameterised case's name made of readable text, so that a case can be picked by name: each
+/// run of characters other than letters and digits becomes one underscore ("no layers" -> "no_layers").
 std::string CaseName(std::string_view text);
 /// A number as part of a case name: -2.5 -> "minus2_5", 2500000 -> "2500000", 1e33 -> "1e33".
 std::string CaseNumber(double value);

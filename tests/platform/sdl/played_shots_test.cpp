@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "bot/Bot.h"
 #include "flow/GameManager.h"
@@ -19,7 +18,7 @@
 #include "platform/World.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
-#include "support/support.h"
+#include "support/shots.h"
 #include "ui/FloatingNotes.h"
 #include "ui/MenuManager.h"
 
@@ -27,39 +26,8 @@ using namespace platform;
 
 namespace {
 
+using testing_support::Picture;
 using testing_support::ShotPath;
-
-struct Frame {
-    const std::vector<uint8_t>& rgba;
-    int width, height;
-    Color At(Vector2 screen) const {
-        const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, 1};
-    }
-    /// Distinct colours in a rectangle (a drawn text or picture shows many).
-    int Variety(const Rect& r) const {
-        std::set<int> seen;
-        for (float y = r.y; y < r.y + r.height; y += 2)
-            for (float x = r.x; x < r.x + r.width; x += 2) {
-                const Color c = At(Vector2(x, y));
-                seen.insert(int(c.r * 15) * 256 + int(c.g * 15) * 16 + int(c.b * 15));
-            }
-        return static_cast<int>(seen.size());
-    }
-    /// The mean colour of a rectangle.
-    Vector3 Mean(const Rect& r) const {
-        Vector3 sum(0);
-        int n = 0;
-        for (float y = r.y; y < r.y + r.height; y += 1)
-            for (float x = r.x; x < r.x + r.width; x += 1, ++n) {
-                const Color p = At(Vector2(x, y));
-                sum += Vector3(p.r, p.g, p.b);
-            }
-        return n ? sum / float(n) : sum;
-    }
-};
 
 Vector2 ToScreen(const Vector3& world) {
     const Vector3 s = Camera::main()->WorldToScreenPoint(world);
@@ -67,21 +35,17 @@ Vector2 ToScreen(const Vector3& world) {
 }
 
 // A day of the shipped game with the built-in player, rendered offscreen at 540x960.
-class PlayedDay : public ::testing::Test {
+class PlayedDay : public testing_support::GameShots {
 protected:
     void SetUp() override {
-        world_ = std::make_unique<World>(3, dir_.path());
-        RegisterGameScenes(*world_, DefaultScenesDir());
-        world_->LoadScene(0);
+        GameShots::SetUp();
         bot_ = std::make_unique<bot::Bot>(*world_, 3);
-        options_.offscreen = true;
-        options_.fixedStep = true;
         options_.frames = 60 * 240;  // a day takes about two minutes of game time
     }
     /// Plays, drawing the frames on which `moment` holds and handing each to `check`, until `check`
     /// says it has seen enough (true); the last frame checked is kept as `shot`.
     bool PlayUntil(const std::string& shot, std::function<bool(World&)> moment,
-                   std::function<bool(World&, const Frame&)> check) {
+                   std::function<bool(World&, const Picture&)> check) {
         bool done = false, now = false;
         options_.beforeFrame = [&](World&) {
             bot_->Tick();
@@ -90,16 +54,13 @@ protected:
         options_.drawWhen = [&](World& w, int) { return now = moment(w); };
         options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
             if (done || !now) return;
-            done = check(w, Frame{rgba, width, height});
+            done = check(w, Picture{rgba, width, height});
             if (done) sdl::WritePng(ShotPath(shot), rgba, width, height);
         };
         EXPECT_EQ(sdl::RunWindowed(*world_, options_), 0);
         return done;
     }
-    testing_support::TempDir dir_;
-    std::unique_ptr<World> world_;
     std::unique_ptr<bot::Bot> bot_;
-    sdl::WindowRunOptions options_;
 };
 
 }  // namespace
@@ -125,16 +86,18 @@ TEST_F(PlayedDay, ACupMidPourShowsItsLiquid) {
                     }
             return pouring && pouring->isBeingFilled && w.time() - since > 1.2;  // the first layer has grown
         },
-        [&](World&, const Frame& f) {
+        [&](World&, const Picture& f) {
             if (before.x < 0) {
-                before = f.Mean(region());
+                const Color mean = f.Mean(region());
+                before = Vector3(mean.r, mean.g, mean.b);
                 return false;
             }
             CupController& cup = *pouring;
             Color liquid{0, 0, 0, 1};
             for (auto* layer : cup.gameObject().GetComponentsInChildren<SkinnedMeshRenderer>())
                 liquid = layer->material().color();
-            const Vector3 after = f.Mean(region());
+            const Color mean = f.Mean(region());
+            const Vector3 after(mean.r, mean.g, mean.b);
             // Seen through the cup's glass, the cup's pixels move towards the liquid's colour.
             const Vector3 towards = Vector3(liquid.r, liquid.g, liquid.b) - before;
             const Vector3 moved = after - before;
@@ -153,7 +116,7 @@ TEST_F(PlayedDay, MoneyDecksFlyAfterAServeAndTheMoneyTextIsDrawn) {
                 if (d->IsCarryingMoney()) return true;
             return false;
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             MenuManager* menu = w.FindObjectOfType<MenuManager>();
             EXPECT_NE(menu, nullptr);
             if (!menu) return true;
@@ -174,7 +137,7 @@ TEST_F(PlayedDay, TheDayEndsOnTheFinishedPanel) {
             auto* g = w.FindObjectOfType<GameManager>();
             return g && g->gameState == GameState::GameFinished && w.FindObject("NextButton");
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             GameObject* next = w.FindObject("NextButton");
             EXPECT_NE(next, nullptr);
             if (!next) return true;
@@ -191,7 +154,7 @@ TEST_F(PlayedDay, TheCoffeeMachineBrewsInItsView) {
             auto* m = w.FindObjectOfType<CoffeeMachine>();
             return m && (m->isBrewing || m->isMakingCoffee);
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             auto* m = w.FindObjectOfType<CoffeeMachine>();
             const Vector2 at = ToScreen(m->transform().position() + Vector3(0, 0.4f, 0));
             EXPECT_GT(f.Variety(Rect{at.x - 40, at.y - 40, 80, 80}), 3) << "the machine is drawn where it stands";
@@ -223,7 +186,7 @@ TEST_F(PlayedDay, AServeLineShowsOverTheServedCustomer) {
                 }
             return false;
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             const FloatingNotes::Note* note = w.FindObjectOfType<FloatingNotes>()->Find(line);
             EXPECT_NE(note, nullptr);
             if (!note) return true;
@@ -251,7 +214,7 @@ TEST_F(PlayedDay, APressOnAPouringCupSaysStillPouring) {
                 }
             return false;
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             const FloatingNotes::Note* note = w.FindObjectOfType<FloatingNotes>()->Find("still pouring");
             EXPECT_NE(note, nullptr);
             if (!note) return true;
@@ -269,7 +232,7 @@ TEST_F(PlayedDay, ACupThrownInTheBinPuffs) {
             const CupBin* bin = w.FindObjectOfType<CupBin>();
             return bin && bin->binnedCups > 0 && bin->puff && !bin->puff->particles().empty();
         },
-        [&](World& w, const Frame& f) {
+        [&](World& w, const Picture& f) {
             const CupBin* bin = w.FindObjectOfType<CupBin>();
             const Vector2 at = ToScreen(bin->transform().position() + Vector3(0, 0.3f, 0));
             EXPECT_GT(f.Variety(Rect{at.x - 30, at.y - 30, 60, 60}), 3) << "the bin and its puff are drawn";

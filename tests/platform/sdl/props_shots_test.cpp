@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "bot/Bot.h"
 #include "camera/CameraController.h"
@@ -23,54 +22,45 @@
 #include "platform/World.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
-#include "support/support.h"
+#include "support/shots.h"
 #include "ui/MenuManager.h"
 
 using namespace platform;
 
 namespace {
 
+using testing_support::Picture;
 using testing_support::ShotPath;
 
-struct Pixels {
-    const std::vector<uint8_t>& rgba;
-    int width, height;
-    Vector3 At(Vector2 s) const {
-        const int x = std::clamp(static_cast<int>(s.x), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(s.y), 0, height - 1);
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f};
+Vector2 ScreenPoint(const Vector3& world) { return Vector2(Camera::main()->WorldToScreenPoint(world)); }
+bool OnScreen(const Vector3& world, int w, int h) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return s.z > 0 && s.x > 0 && s.y > 0 && s.x < w && s.y < h;
+}
+/// The colour drawn at a world point.
+Vector3 AtWorld(const Picture& picture, const Vector3& world) {
+    const Color c = picture.At(ScreenPoint(world));
+    return {c.r, c.g, c.b};
+}
+/// The lightest minus the darkest brightness along a line between two world points.
+float Spread(const Picture& picture, const Vector3& from, const Vector3& to, int steps = 80) {
+    float lo = 10, hi = -10;
+    for (int i = 0; i <= steps; ++i) {
+        const Vector3 c = AtWorld(picture, glm::mix(from, to, float(i) / steps));
+        const float b = (c.x + c.y + c.z) / 3;
+        lo = std::min(lo, b), hi = std::max(hi, b);
     }
-    Vector3 At(const Vector3& world) const { return At(Screen(world)); }
-    static Vector2 Screen(const Vector3& world) { return Vector2(Camera::main()->WorldToScreenPoint(world)); }
-    static bool OnScreen(const Vector3& world, int w, int h) {
-        const Vector3 s = Camera::main()->WorldToScreenPoint(world);
-        return s.z > 0 && s.x > 0 && s.y > 0 && s.x < w && s.y < h;
-    }
-    /// The lightest minus the darkest brightness along a line between two world points.
-    float Spread(const Vector3& from, const Vector3& to, int steps = 80) const {
-        float lo = 10, hi = -10;
-        for (int i = 0; i <= steps; ++i) {
-            const Vector3 c = At(glm::mix(from, to, float(i) / steps));
-            const float b = (c.x + c.y + c.z) / 3;
-            lo = std::min(lo, b), hi = std::max(hi, b);
-        }
-        return hi - lo;
-    }
-};
+    return hi - lo;
+}
 
 float Brightness(const Vector3& c) { return (c.x + c.y + c.z) / 3; }
 
 // The shipped game in a window offscreen at 540x960; the test queues its own taps or lets the bot
 // play, and draws only the frames it wants to see.
-class PropsShots : public ::testing::Test {
+class PropsShots : public testing_support::GameShots {
 protected:
     void SetUp() override {
-        world_ = std::make_unique<World>(3, dir_.path());
-        RegisterGameScenes(*world_, DefaultScenesDir());
-        world_->LoadScene(0);
-        options_.offscreen = true;
-        options_.fixedStep = true;
+        GameShots::SetUp();
         options_.frames = 60 * 240;
     }
     /// A widget by its name, or by "Panel/Child" for a child of a named panel.
@@ -90,7 +80,7 @@ protected:
     /// Plays (the bot when `bot`), calling `act` before each frame, until `moment` holds; then draws
     /// that frame, writes it as `shot` and hands it to `check`. False when the moment never came.
     bool Shoot(const std::string& shot, bool bot, std::function<void(World&)> act, std::function<bool(World&)> moment,
-               std::function<void(World&, const Pixels&)> check) {
+               std::function<void(World&, const Picture&)> check) {
         std::unique_ptr<bot::Bot> player;
         if (bot) player = std::make_unique<bot::Bot>(*world_, 3);
         bool done = false, now = false;
@@ -118,15 +108,12 @@ protected:
         options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
             if (done || !now) return;
             sdl::WritePng(ShotPath(shot), rgba, width, height);
-            check(w, Pixels{rgba, width, height});
+            check(w, Picture{rgba, width, height});
             done = true;
         };
         EXPECT_EQ(sdl::RunWindowed(*world_, options_), 0);
         return done;
     }
-    testing_support::TempDir dir_;
-    std::unique_ptr<World> world_;
-    sdl::WindowRunOptions options_;
     std::vector<std::string> taps_;
 };
 
@@ -156,28 +143,28 @@ TEST_F(PropsShots, AFullCounterMidDayWithThreeLines) {
                 if (!route->unlocked || Waiting(*route) < 2) return false;
             return true;
         },
-        [&](World& w, const Pixels& px) {
-            const Vector3 floorColour = px.At(Vector3(-4.0f, 0, 5.5f));
+        [&](World& w, const Picture& px) {
+            const Vector3 floorColour = AtWorld(px, Vector3(-4.0f, 0, 5.5f));
             int seen = 0, shaded = 0;
             for (auto* c : w.FindObjectsOfType<CustomerController>()) {
                 const Vector3 feet = c->transform().position();
-                if (!Pixels::OnScreen(feet, px.width, px.height) || feet.z < 2.0f) continue;
+                if (!OnScreen(feet, px.width, px.height) || feet.z < 2.0f) continue;
                 ++seen;
                 // The figure stands out of the floor beside it.
-                EXPECT_GT(glm::length(px.At(feet + Vector3(0, 0.8f, 0)) - px.At(feet + Vector3(1.0f, 0, 0))), 0.05f)
+                EXPECT_GT(glm::length(AtWorld(px, feet + Vector3(0, 0.8f, 0)) - AtWorld(px, feet + Vector3(1.0f, 0, 0))), 0.05f)
                     << c->gameObject().name << " at " << feet.x << ", " << feet.z;
                 // Its shadow darkens the floor at its feet, beside its body, against the floor further out.
-                const float beside = std::min(Brightness(px.At(feet + Vector3(-0.4f, 0, 0))),
-                                              Brightness(px.At(feet + Vector3(0.4f, 0, 0))));
-                const float away = std::min(Brightness(px.At(feet + Vector3(-0.95f, 0, 0))),
-                                            Brightness(px.At(feet + Vector3(0.95f, 0, 0))));
+                const float beside = std::min(Brightness(AtWorld(px, feet + Vector3(-0.4f, 0, 0))),
+                                              Brightness(AtWorld(px, feet + Vector3(0.4f, 0, 0))));
+                const float away = std::min(Brightness(AtWorld(px, feet + Vector3(-0.95f, 0, 0))),
+                                            Brightness(AtWorld(px, feet + Vector3(0.95f, 0, 0))));
                 shaded += beside < away - 0.015f;
             }
             EXPECT_GE(seen, 4) << "customers in view in the three lines, before the counter";
             EXPECT_GE(shaded * 3, seen * 2) << "most customers in view show a shadow at their feet";
-            EXPECT_GT(px.Spread({-4.2f, 0, 3.0f}, {-4.2f, 0, 6.0f}), 0.08f) << "the floor's tiles and grout";
-            EXPECT_GT(px.Spread({-3.8f, 1.0f, 0.3f}, {-3.8f, 1.0f, 0.95f}, 60), 0.04f) << "the counter top's grain";
-            EXPECT_GT(Brightness(px.At(Vector3(-2.4f, 2.3f, 8.38f))), Brightness(floorColour))
+            EXPECT_GT(Spread(px, {-4.2f, 0, 3.0f}, {-4.2f, 0, 6.0f}), 0.08f) << "the floor's tiles and grout";
+            EXPECT_GT(Spread(px, {-3.8f, 1.0f, 0.3f}, {-3.8f, 1.0f, 0.95f}, 60), 0.04f) << "the counter top's grain";
+            EXPECT_GT(Brightness(AtWorld(px, Vector3(-2.4f, 2.3f, 8.38f))), Brightness(floorColour))
                 << "the window's light is the brightest in the room";
         });
     EXPECT_TRUE(seen) << "the three lines never filled";
@@ -200,19 +187,19 @@ TEST_F(PropsShots, ACupMidPour) {
                     }
             return pouring && pouring->isBeingFilled && w.time() - since > 0.8;
         },
-        [&](World&, const Pixels& px) {
+        [&](World&, const Picture& px) {
             CupController& cup = *pouring;
             const Transform& t = cup.transform();
             const float h = 2.4f * t.lossyScale().y, r = 0.8f * t.lossyScale().x;
             const Vector3 base = t.position();
             // The rim's front edge (towards the camera, -z) against the glass a little below it.
-            const Vector3 rim = px.At(base + Vector3(0, h * 0.985f, -r));
+            const Vector3 rim = AtWorld(px, base + Vector3(0, h * 0.985f, -r));
             EXPECT_GT(Brightness(rim), 0.75f) << "the rim is white";
             // The holder's top beside the cup, in its shadow, against its far edge.
             const CupHolder& holder = *cup.currCupHolder;
             const Vector3 top = holder.transform().position();
-            const float shaded = Brightness(px.At(top + Vector3(-r * 0.9f, 0, r * 0.9f)));
-            const float lit = Brightness(px.At(top + Vector3(0.3f, 0, -0.3f)));
+            const float shaded = Brightness(AtWorld(px, top + Vector3(-r * 0.9f, 0, r * 0.9f)));
+            const float lit = Brightness(AtWorld(px, top + Vector3(0.3f, 0, -0.3f)));
             EXPECT_LT(shaded, lit) << "the cup's shadow on the holder";
             // The pouring vessel is drawn over the cup.
             EXPECT_TRUE(cup.pouringCup->activeInHierarchy());
@@ -241,23 +228,23 @@ TEST_F(PropsShots, TheCoffeeView) {
             // The camera's flight takes its transition time; the machine shows from the start of it.
             return switched && taps_.empty() && w.time() - since > CameraController::instance()->cameraStateTransitionDuration + 0.3;
         },
-        [&](World& w, const Pixels& px) {
+        [&](World& w, const Picture& px) {
             CoffeeMachine& m = *MachineManager::instance()->CoffeeMachine();
             const Transform& t = m.transform();
-            const Vector3 body = px.At(t.TransformPoint({-0.1f, 0.3f, -0.01f}));
+            const Vector3 body = AtWorld(px, t.TransformPoint({-0.1f, 0.3f, -0.01f}));
             EXPECT_TRUE(body.x > body.y + 0.15f && body.x > body.z + 0.15f) << "the red housing";
-            const Vector3 gauge = px.At(t.TransformPoint({-0.13f, 0.72f, -0.23f}));
+            const Vector3 gauge = AtWorld(px, t.TransformPoint({-0.13f, 0.72f, -0.23f}));
             EXPECT_GT(Brightness(gauge), 0.7f) << "the gauge's white face";
-            const Vector3 plinth = px.At(t.TransformPoint({0.25f, 0.03f, -0.25f}));
+            const Vector3 plinth = AtWorld(px, t.TransformPoint({0.25f, 0.03f, -0.25f}));
             EXPECT_LT(std::abs(plinth.x - plinth.z), 0.16f) << "the steel plinth is grey (warmed by the light)";
             EXPECT_GT(Brightness(plinth), 0.45f);
             const GameObject* jug = w.FindObject("Jug");
             ASSERT_NE(jug, nullptr);
-            const Vector3 steel = px.At(jug->transform().TransformPoint({0, 0.08f, -0.07f}));
+            const Vector3 steel = AtWorld(px, jug->transform().TransformPoint({0, 0.08f, -0.07f}));
             EXPECT_LT(std::abs(steel.x - steel.z), 0.16f) << "the pitcher's steel";
             // The back counter just beside the plinth lies in the machine's shadow.
-            const float shaded = Brightness(px.At(t.TransformPoint({-0.38f, 0.0f, 0.1f})));
-            const float lit = Brightness(px.At(t.TransformPoint({-0.38f, 0.0f, -0.55f})));
+            const float shaded = Brightness(AtWorld(px, t.TransformPoint({-0.38f, 0.0f, 0.1f})));
+            const float lit = Brightness(AtWorld(px, t.TransformPoint({-0.38f, 0.0f, -0.55f})));
             EXPECT_LT(shaded, lit) << "the machine's shadow";
         });
     EXPECT_TRUE(seen) << "the coffee view never came";
@@ -284,16 +271,16 @@ TEST_F(PropsShots, TheBlenderView) {
             // The camera's flight takes its transition time; the machine shows from the start of it.
             return switched && taps_.empty() && w.time() - since > CameraController::instance()->cameraStateTransitionDuration + 0.3;
         },
-        [&](World&, const Pixels& px) {
+        [&](World&, const Picture& px) {
             BlenderMachine& m = *MachineManager::instance()->BlenderMachine();
             const Transform& t = m.transform();
-            const Vector3 base = px.At(t.TransformPoint({-0.08f, 0.09f, -0.15f}));
+            const Vector3 base = AtWorld(px, t.TransformPoint({-0.08f, 0.09f, -0.15f}));
             EXPECT_TRUE(base.z > base.x + 0.15f) << "the blue base";
-            const Vector3 rim = px.At(t.TransformPoint({0, 0.61f, -0.128f}));
+            const Vector3 rim = AtWorld(px, t.TransformPoint({0, 0.61f, -0.128f}));
             EXPECT_GT(Brightness(rim), 0.6f) << "the jar's rim";
             // Seen through the glass: a chrome blade against the dark collar between the blades.
-            const Vector3 blade = px.At(t.TransformPoint({0.06f, 0.234f, 0}));
-            const Vector3 between = px.At(t.TransformPoint({0.045f, 0.222f, -0.045f}));
+            const Vector3 blade = AtWorld(px, t.TransformPoint({0.06f, 0.234f, 0}));
+            const Vector3 between = AtWorld(px, t.TransformPoint({0.045f, 0.222f, -0.045f}));
             EXPECT_GT(Brightness(blade), Brightness(between) + 0.1f) << "the blades in the jar";
         });
     EXPECT_TRUE(seen) << "the blender view never came";

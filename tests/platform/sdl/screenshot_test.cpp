@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 
 #include "flow/DataManager.h"
 #include "flow/GameManager.h"
@@ -16,7 +15,7 @@
 #include "platform/World.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
-#include "support/support.h"
+#include "support/shots.h"
 #include "ui/MenuManager.h"
 #include "ui/SaveNotice.h"
 
@@ -24,29 +23,8 @@ using namespace platform;
 
 namespace {
 
+using testing_support::Picture;
 using testing_support::ShotPath;
-
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel At(const std::vector<uint8_t>& rgba, int width, int height, Vector2 screen) {
-    const int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);  // rows start at the top
-    const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-}
-
-// How many distinct pixel values a screen rectangle holds (a drawn text or picture has many).
-int Variety(const std::vector<uint8_t>& rgba, int width, int height, const Rect& r) {
-    std::set<int> seen;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 2)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 2) {
-            const Pixel p = At(rgba, width, height, Vector2(x, y));
-            seen.insert((p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16);
-        }
-    return static_cast<int>(seen.size());
-}
 
 Button* FindButton(World& world, const std::string& name) {
     GameObject* go = world.FindObject(name);
@@ -54,18 +32,9 @@ Button* FindButton(World& world, const std::string& name) {
 }
 
 // A fresh game in a temporary data folder, rendered offscreen at 540x960.
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public testing_support::GameShots {
 protected:
-    void SetUp() override {
-        world_ = std::make_unique<World>(1, dir_.path());
-        RegisterGameScenes(*world_, DefaultScenesDir());
-        world_->LoadScene(0);
-        options_.offscreen = true;
-        options_.fixedStep = true;
-    }
-    testing_support::TempDir dir_;
-    std::unique_ptr<World> world_;
-    sdl::WindowRunOptions options_;
+    ScreenshotTest() : GameShots(1) {}
 };
 
 }  // namespace
@@ -75,11 +44,12 @@ TEST_F(ScreenshotTest, MenuShowsThePlayButtonOverTheCounter) {
     options_.frames = 60;
     options_.screenshotPath = ShotPath("menu.png");
     options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (frame != 60) return;
         Button* play = FindButton(w, "PlayButton");
         ASSERT_NE(play, nullptr);
         const Rect r = play->gameObject().GetComponent<RectTransform>()->screenRect();
-        EXPECT_GT(Variety(rgba, width, height, r), 3) << "the play button and its caption are drawn";
+        EXPECT_GT(picture.Variety(r), 3) << "the play button and its caption are drawn";
         for (SaveNotice* notice : w.FindObjectsOfType<SaveNotice>(true))
             EXPECT_FALSE(notice->box->activeSelf()) << "a first launch has nothing to tell";
         checked = true;
@@ -134,11 +104,12 @@ TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustom
     };
     bool bubbleSeen = false;
     options_.inspect = [&](World&, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (!captured || bubbleSeen) return;
         Camera* cam = Camera::main();
         const Vector3 bubble = cam->WorldToScreenPoint(waiting->iconeHolder->transform().position());
         const Rect around{bubble.x - 20, bubble.y - 20, 40, 40};
-        bubbleSeen = Variety(rgba, width, height, around) > 2;
+        bubbleSeen = picture.Variety(around) > 2;
     };
     ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
     EXPECT_TRUE(pressed);
@@ -148,18 +119,6 @@ TEST_F(ScreenshotTest, PlayPressedThroughWindowEventsStartsTheDayAndAFirstCustom
 }
 
 namespace {
-
-// The share of a screen rectangle's pixels darker than half grey: the ink of a text on the notice's
-// light card.
-float InkShare(const std::vector<uint8_t>& rgba, int width, int height, const Rect& r) {
-    int ink = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++all) {
-            const Pixel p = At(rgba, width, height, Vector2(x, y));
-            ink += p.r + p.g + p.b < 3 * 128 ? 1 : 0;
-        }
-    return all ? static_cast<float>(ink) / static_cast<float>(all) : 0;
-}
 
 // The menu of a game whose save files were damaged before it started.
 class SaveNoticeShot : public ScreenshotTest {
@@ -177,6 +136,7 @@ protected:
         options_.frames = 60;
         options_.screenshotPath = ShotPath(shot);
         options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+            const Picture picture{rgba, width, height};
             if (frame != 60) return;
             checked = true;
             SaveNotice* notice = w.FindObjectOfType<SaveNotice>();
@@ -187,7 +147,7 @@ protected:
                 if (line->text.empty()) continue;
                 shown += (shown.empty() ? "" : " ") + line->text;
                 const Rect r = line->rectTransform()->screenRect();
-                EXPECT_GT(InkShare(rgba, width, height, r), 0.03f) << "the line \"" << line->text << "\" is drawn";
+                EXPECT_GT(picture.InkShare(r), 0.03f) << "the line \"" << line->text << "\" is drawn";
                 EXPECT_GE(r.x, 0);
                 EXPECT_LE(r.x + r.width, width);
                 EXPECT_GE(line->fontSize, 16) << "legible at 540x960";
@@ -195,7 +155,7 @@ protected:
             for (const std::string& part : expected) EXPECT_NE(shown.find(part), std::string::npos) << shown;
             // The card around the text is light: the ink is the text's, not a dark box.
             const Rect box = notice->box->GetComponent<RectTransform>()->screenRect();
-            EXPECT_LT(InkShare(rgba, width, height, box), 0.3f);
+            EXPECT_LT(picture.InkShare(box), 0.3f);
             Button* play = FindButton(w, "PlayButton");
             ASSERT_NE(play, nullptr);
             const Rect p = play->gameObject().GetComponent<RectTransform>()->screenRect();
@@ -240,6 +200,7 @@ TEST_F(ScreenshotTest, AFailedSaveIsToldOverThePlayScreen) {
         return !checked;
     };
     options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (w.frameCount() != shotFrame) return;
         checked = true;
         ASSERT_NE(DataManager::SaveFailureNotice(), "");
@@ -251,13 +212,13 @@ TEST_F(ScreenshotTest, AFailedSaveIsToldOverThePlayScreen) {
             if (line->text.empty()) continue;
             ++drawn;
             // The line spans the card; a short last line inks a small share of it.
-            EXPECT_GT(InkShare(rgba, width, height, line->rectTransform()->screenRect()), 0.01f)
+            EXPECT_GT(picture.InkShare(line->rectTransform()->screenRect()), 0.01f)
                 << "the line \"" << line->text << "\" is drawn";
             EXPECT_GE(line->fontSize, 16) << "legible at 540x960";
         }
         EXPECT_GE(drawn, 3);
         const Rect box = notice->box->GetComponent<RectTransform>()->screenRect();
-        EXPECT_LT(InkShare(rgba, width, height, box), 0.3f) << "dark text on a light card";
+        EXPECT_LT(picture.InkShare(box), 0.3f) << "dark text on a light card";
     };
     ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
     EXPECT_TRUE(checked);
@@ -269,13 +230,14 @@ TEST_F(SaveNoticeShot, TheMenuShowsWhereAReturningPlayerIsBeforePlay) {
     options_.frames = 60;
     options_.screenshotPath = ShotPath("menu_progress.png");
     options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (frame != 60) return;
         checked = true;
         MenuManager* menu = w.FindObjectOfType<MenuManager>();
         ASSERT_TRUE(menu && menu->progressText);
         EXPECT_EQ(menu->progressText->text, "Day: 2    Money: 50    Level: 3");
         const Rect line = menu->progressText->rectTransform()->screenRect();
-        EXPECT_GT(Variety(rgba, width, height, line), 3) << "the line is drawn";
+        EXPECT_GT(picture.Variety(line), 3) << "the line is drawn";
         const Rect play = FindButton(w, "PlayButton")->gameObject().GetComponent<RectTransform>()->screenRect();
         EXPECT_GE(line.y, play.y + play.height) << "above Play, clear of it";
     };
@@ -306,6 +268,7 @@ TEST_F(ScreenshotTest, ThePauseButtonOpensTheMenuAndTheFrozenGameIsDrawnOnlyWhen
     int frozenDraws = 0;
     bool checked = false;
     options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (!w.frozen()) return;
         ++frozenDraws;
         if (frame != 240) return;
@@ -313,7 +276,7 @@ TEST_F(ScreenshotTest, ThePauseButtonOpensTheMenuAndTheFrozenGameIsDrawnOnlyWhen
         for (const char* name : {"ResumeButton", "GuideAgainButton", "StartOverButton", "QuitButton"}) {
             Button* b = FindButton(w, name);
             ASSERT_TRUE(b && b->gameObject().activeInHierarchy()) << name;
-            EXPECT_GT(Variety(rgba, width, height, b->gameObject().GetComponent<RectTransform>()->screenRect()), 3)
+            EXPECT_GT(picture.Variety(b->gameObject().GetComponent<RectTransform>()->screenRect()), 3)
                 << name << " is drawn with its caption";
         }
     };
@@ -340,15 +303,16 @@ TEST_F(ScreenshotTest, TheGuidesFirstStepShowsTheHandOnTheCupAndWhatToDo) {
         return !checked;
     };
     options_.inspect = [&](World&, int, const std::vector<uint8_t>& rgba, int width, int height) {
+        const Picture picture{rgba, width, height};
         if (checked || !guide || guide->shown() != GuideStep::CupToHolder) return;
         checked = true;
         const Rect hand = guide->hand->handRectTr->screenRect();
-        EXPECT_GT(Variety(rgba, width, height, hand), 2) << "the hand is drawn";
-        const Pixel centre = At(rgba, width, height, hand.center());
-        EXPECT_GT(centre.r + centre.g + centre.b, 3 * 200) << "a light fingertip over the counter";
+        EXPECT_GT(picture.Variety(hand), 2) << "the hand is drawn";
+        const Color centre = picture.At(hand.center());
+        EXPECT_GT(centre.r + centre.g + centre.b, 3 * 200 / 255.f) << "a light fingertip over the counter";
         const Rect caption = guide->caption->rectTransform()->screenRect();
-        EXPECT_GT(Variety(rgba, width, height, caption), 2) << "the caption is drawn";
-        EXPECT_GT(Variety(rgba, width, height, guide->skipButton->GetComponent<RectTransform>()->screenRect()), 2);
+        EXPECT_GT(picture.Variety(caption), 2) << "the caption is drawn";
+        EXPECT_GT(picture.Variety(guide->skipButton->GetComponent<RectTransform>()->screenRect()), 2);
     };
     ASSERT_EQ(sdl::RunWindowed(*world_, options_), 0);
     EXPECT_TRUE(checked) << "the guide showed the cup's gesture";

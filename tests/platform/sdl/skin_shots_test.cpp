@@ -26,7 +26,7 @@
 #include "platform/sdl/WindowLoop.h"
 #include "recipes/Recipe.h"
 #include "scenes/PlayScene.h"
-#include "support/support.h"
+#include "support/shots.h"
 #include "ui/MenuManager.h"
 #include "ui/PanelSlide.h"
 
@@ -34,48 +34,8 @@ using namespace platform;
 
 namespace {
 
+using testing_support::Picture;
 using testing_support::ShotPath;
-
-struct Frame {
-    const std::vector<uint8_t>& rgba;
-    int width, height;
-    Color At(float sx, float sy) const {
-        const int x = std::clamp(static_cast<int>(sx), 0, width - 1);
-        const int y = std::clamp(height - 1 - static_cast<int>(sy), 0, height - 1);  // rows start at the top
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, 1};
-    }
-    Color Mean(const Rect& r) const {
-        Color sum{0, 0, 0, 1};
-        int n = 0;
-        for (float y = r.y; y < r.y + r.height; ++y)
-            for (float x = r.x; x < r.x + r.width; ++x, ++n) {
-                const Color c = At(x, y);
-                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
-            }
-        return n ? Color{sum.r / n, sum.g / n, sum.b / n, 1} : sum;
-    }
-    /// The lightest pixel's brightness (r + g + b) in a rectangle.
-    float Lightest(const Rect& r) const {
-        float l = 0;
-        for (float y = r.y; y < r.y + r.height; ++y)
-            for (float x = r.x; x < r.x + r.width; ++x) {
-                const Color c = At(x, y);
-                l = std::max(l, c.r + c.g + c.b);
-            }
-        return l;
-    }
-    /// The darkest pixel's brightness (r + g + b) in a rectangle.
-    float Darkest(const Rect& r) const {
-        float d = 3;
-        for (float y = r.y; y < r.y + r.height; ++y)
-            for (float x = r.x; x < r.x + r.width; ++x) {
-                const Color c = At(x, y);
-                d = std::min(d, c.r + c.g + c.b);
-            }
-        return d;
-    }
-};
 
 Rect Inner(const Rect& r, float share) {
     return {r.x + r.width * (1 - share) / 2, r.y + r.height * (1 - share) / 2, r.width * share, r.height * share};
@@ -102,7 +62,7 @@ Rect WorldPictureRect(const Image& image) {
 }
 
 // Each ingredient's shelf button shows its ingredient: its colours, drawn as a picture.
-void ExpectShelfShowsIngredients(World& w, const Frame& f) {
+void ExpectShelfShowsIngredients(World& w, const Picture& f) {
     struct Expect {
         IngredientType type;
         std::function<bool(const Color&)> ok;
@@ -134,19 +94,7 @@ void ExpectShelfShowsIngredients(World& w, const Frame& f) {
 }
 
 // A fresh game in a temporary data folder, rendered offscreen at 540x960.
-class SkinShots : public ::testing::Test {
-protected:
-    void SetUp() override {
-        world_ = std::make_unique<World>(3, dir_.path());
-        RegisterGameScenes(*world_, DefaultScenesDir());
-        world_->LoadScene(0);
-        options_.offscreen = true;
-        options_.fixedStep = true;
-    }
-    testing_support::TempDir dir_;
-    std::unique_ptr<World> world_;
-    sdl::WindowRunOptions options_;
-};
+class SkinShots : public testing_support::GameShots {};
 
 }  // namespace
 
@@ -157,7 +105,7 @@ TEST_F(SkinShots, TheMenuHasARaisedPlayButtonUnderItsTitle) {
     options_.inspect = [&](World& w, int frame, const std::vector<uint8_t>& rgba, int width, int height) {
         if (frame != 60) return;
         checked = true;
-        const Frame f{rgba, width, height};
+        const Picture f{rgba, width, height};
         GameObject* play = w.FindObject("PlayButton");
         ASSERT_NE(play, nullptr);
         const Rect r = play->GetComponent<RectTransform>()->screenRect();
@@ -231,7 +179,7 @@ TEST_F(SkinShots, ADayShowsTheShelfsIngredientsAHappyAndASadFaceAndTheFinishedPa
         return due(happySince, sawHappy) || due(sadSince, sawSad);
     };
     options_.inspect = [&](World& w, int, const std::vector<uint8_t>& rgba, int width, int height) {
-        const Frame f{rgba, width, height};
+        const Picture f{rgba, width, height};
         auto face = [&](CustomerController& c, const char* shot, const std::function<bool(const Color&)>& hue) {
             const Rect r = Inner(WorldPictureRect(*c.iconeImage), 0.7f);
             const Color mean = f.Mean(r);
