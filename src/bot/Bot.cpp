@@ -377,12 +377,30 @@ bool Bot::AddNext(Job& job) {
     IngredientUIHandler* button = nullptr;
     for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>())
         if (h->ingredientType == next) button = h;
+    return DragIngredientOnto(button, *cup, [this, next](const platform::Ref<CupController>& cupRef, bool landed) {
+        if (cupRef && !landed) ++stats_.refusedDrops;
+        for (Job& j : jobs_) {
+            if (j.cup != cupRef || j.plan.empty() || j.plan.front() != next || j.toBin) continue;
+            if (cupRef && landed) {
+                j.plan.pop_front();
+                j.misses = 0;
+            } else if (++j.misses >= kDropMisses) {
+                j.plan.pop_front();
+                j.complete = false;
+                j.misses = 0;
+            }
+        }
+    });
+}
+
+bool Bot::DragIngredientOnto(IngredientUIHandler* button, CupController& cup,
+                             std::function<void(const platform::Ref<CupController>&, bool landed)> dropped) {
     const platform::RectTransform* rt = button ? button->gameObject().GetComponent<platform::RectTransform>() : nullptr;
     if (!rt) return false;
     const platform::Rect r = rt->screenRect();
     const Vector2 from = Jitter(r.center(), std::min(r.width, r.height) * 0.2f);
-    const platform::Ref<CupController> cupRef(*cup);
-    const size_t before = cup->GetCupIngredients().size();
+    const platform::Ref<CupController> cupRef(cup);
+    const size_t before = cup.GetCupIngredients().size();
     Drag([from] { return std::optional<Vector2>(from); },
          [cupRef]() -> std::optional<Vector2> {
              const CupController* c = cupRef.Get();
@@ -390,21 +408,9 @@ bool Bot::AddNext(Job& job) {
              return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
          },
          {}, 2,
-         [this, cupRef, before, next] {
-             const CupController* dropped = cupRef.Get();
-             if (dropped && dropped->GetCupIngredients().size() <= before) ++stats_.refusedDrops;
-             for (Job& j : jobs_) {
-                 if (j.cup != cupRef || j.plan.empty() || j.plan.front() != next || j.toBin) continue;
-                 const CupController* c = cupRef.Get();
-                 if (c && c->GetCupIngredients().size() > before) {
-                     j.plan.pop_front();
-                     j.misses = 0;
-                 } else if (++j.misses >= kDropMisses) {
-                     j.plan.pop_front();
-                     j.complete = false;
-                     j.misses = 0;
-                 }
-             }
+         [cupRef, before, dropped = std::move(dropped)] {
+             const CupController* c = cupRef.Get();
+             dropped(cupRef, c && c->GetCupIngredients().size() > before);
          });
     return true;
 }
@@ -554,30 +560,15 @@ bool Bot::AddWrongIngredient(Job& job) {
         button = h;
         if (slips_.Range(0, 2) == 0) break;  // any of them: the first or a later one
     }
-    const platform::RectTransform* rt = button ? button->gameObject().GetComponent<platform::RectTransform>() : nullptr;
-    if (!rt) return false;
-    const platform::Rect r = rt->screenRect();
-    const Vector2 from = Jitter(r.center(), std::min(r.width, r.height) * 0.2f);
-    const platform::Ref<CupController> cupRef(*cup);
-    const size_t before = cup->GetCupIngredients().size();
-    Drag([from] { return std::optional<Vector2>(from); },
-         [cupRef]() -> std::optional<Vector2> {
-             const CupController* c = cupRef.Get();
-             if (!c) return std::nullopt;
-             return ScreenOf(c->transform().position() + Vector3(0, kCupAimHeight, 0));
-         },
-         {}, 2,
-         [this, cupRef, before] {
-             const CupController* c = cupRef.Get();
-             if (!c) return;
-             if (c->GetCupIngredients().size() <= before) {
-                 ++stats_.refusedDrops;  // refused: no harm done
-                 return;
-             }
-             for (Job& j : jobs_)
-                 if (j.cup == cupRef) j.toBin = true;  // the drink is spoilt
-         });
-    return true;
+    return DragIngredientOnto(button, *cup, [this](const platform::Ref<CupController>& cupRef, bool landed) {
+        if (!cupRef) return;
+        if (!landed) {
+            ++stats_.refusedDrops;  // refused: no harm done
+            return;
+        }
+        for (Job& j : jobs_)
+            if (j.cup == cupRef) j.toBin = true;  // the drink is spoilt
+    });
 }
 
 void Bot::WatchVerdicts() {

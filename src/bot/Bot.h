@@ -24,6 +24,7 @@
 class CupController;
 class CupHolder;
 class CustomerController;
+class IngredientUIHandler;
 class Recipe;
 
 namespace bot {
@@ -73,6 +74,10 @@ private:
     void Abort();
     void Click(Point at);
     void Drag(Point from, Point to, std::function<bool()> arrived, int holdFrames, std::function<void()> done);
+    /// Drags from a shelf button onto the cup, aimed a little above its base. Once the finger has
+    /// lifted, `dropped` learns the cup (absent if it has gone) and whether the cup took the drop.
+    bool DragIngredientOnto(IngredientUIHandler* button, CupController& cup,
+                            std::function<void(const platform::Ref<CupController>&, bool landed)> dropped);
 
     // ---- what the screen shows ----
     platform::Vector2 Jitter(platform::Vector2 p, float pixels);
