@@ -30,13 +30,14 @@ struct Picture {
     }
     platform::Color At(float x, float y) const { return At(platform::Vector2(x, y)); }
 
-    /// Distinct colours in a rectangle, each channel in 16 steps, read at every other pixel (a drawn
-    /// text or picture shows many, a flat fill one).
+    /// Distinct colours in the part of a rectangle on the frame, each channel in 16 steps, read at
+    /// every other pixel (a drawn text or picture shows many, a flat fill one, the space off the
+    /// frame none).
     int Variety(const platform::Rect& r) const {
         std::set<int> seen;
-        for (float y = r.y; y < r.y + r.height; y += 2)
-            for (float x = r.x; x < r.x + r.width; x += 2) {
-                const size_t i = Index(x, y);
+        for (int y = std::max(0, int(r.y)); y < std::min(height, int(r.y + r.height)); y += 2)
+            for (int x = std::max(0, int(r.x)); x < std::min(width, int(r.x + r.width)); x += 2) {
+                const size_t i = Index(float(x), float(y));
                 seen.insert((rgba[i] / 16) * 256 + (rgba[i + 1] / 16) * 16 + rgba[i + 2] / 16);
             }
         return static_cast<int>(seen.size());

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <sstream>
 
 #include "bot/ScreenLayout.h"
 #include "core/save/SaveFileStore.h"
@@ -20,12 +20,13 @@
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
 #include "support/save_samples.h"
-#include "support/support.h"
+#include "support/shots.h"
 
 using namespace platform;
 
 namespace {
 
+using testing_support::Picture;
 using testing_support::ShotPath;
 
 // Six days in: every recipe known (the long names among the orders), both extra lines bought.
@@ -39,24 +40,10 @@ GameData ThreeLines() {
     return d;
 }
 
-struct Picture {
-    const std::vector<uint8_t>& rgba;
-    int width, height;
-    /// Distinct colours in a rectangle (a drawn text or picture shows several).
-    int Variety(const Rect& r) const {
-        std::set<int> seen;
-        for (int y = std::max(0, int(r.y)); y < std::min(height, int(r.y + r.height)); y += 2)
-            for (int x = std::max(0, int(r.x)); x < std::min(width, int(r.x + r.width)); x += 2) {
-                const size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-                seen.insert((rgba[i] / 16) * 256 + (rgba[i + 1] / 16) * 16 + rgba[i + 2] / 16);
-            }
-        return static_cast<int>(seen.size());
-    }
-};
-
 std::string Describe(const Rect& r) {
-    return "[" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
-           std::to_string(int(r.height)) + "]";
+    std::ostringstream text;
+    text << "[" << int(r.x) << ", " << int(r.y) << " " << int(r.width) << "x" << int(r.height) << "]";
+    return text.str();
 }
 
 struct Shape {

@@ -37,13 +37,20 @@ inline std::string Fixed(float value, const std::string& digits, int exponent) {
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(value));
         return buf;
     }
-    if (exponent >= 0) return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
-    return "0." + std::string(-exponent - 1, '0') + digits;
+    // Built by appending: a C string put before a temporary string trips a false overlap warning
+    // of GCC 12 once optimised.
+    std::string text;
+    if (exponent >= 0) {
+        text.append(digits, 0, exponent + 1).append(".").append(digits, exponent + 1);
+    } else {
+        text.append("0.").append(-exponent - 1, '0').append(digits);
+    }
+    return text;
 }
 
 inline std::string Scientific(const std::string& digits, int exponent) {
     std::string text = digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     return text + exp;
