@@ -470,6 +470,7 @@ void GameRenderer::EnsureTarget(int width, int height) {
 }
 
 unsigned GameRenderer::Resolved() {
+    if (window_.on) return window_.framebuffer;
     if (!resolveFbo_) return fbo_;
     if (!resolved_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -481,7 +482,37 @@ unsigned GameRenderer::Resolved() {
     return resolveFbo_;
 }
 
+bool GameRenderer::DrawInto(unsigned framebuffer, int windowWidth, int windowHeight, int x, int y) {
+    if (samples_ > 1) return false;
+    window_ = {true, framebuffer, windowWidth, windowHeight, x, y};
+    return true;
+}
+
+void GameRenderer::BeginTarget(int width, int height, Color bg) {
+    if (!window_.on) {
+        EnsureTarget(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width, height);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, window_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    if (window_.x > 0 || window_.y > 0 || width < window_.width || height < window_.height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(window_.x, window_.y, width, height);
+    }
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(window_.x, window_.y, width, height);
+}
+
 void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
+    if (window_.on) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (x > 0 || y > 0 || targetW_ < windowWidth || targetH_ < windowHeight) {  // the bars beside the play area
@@ -497,7 +528,8 @@ std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(window_.on ? window_.x : 0, window_.on ? window_.y : 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
     // GL rows start at the bottom; images at the top.
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(rgba.size());
@@ -509,14 +541,9 @@ std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) {
 
 void GameRenderer::Draw(World& world, int width, int height) {
     stats_ = {};
-    EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     resolved_ = false;
-    glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
-    const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    BeginTarget(width, height, cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1});
     if (cam) DrawScene(world, width, height);
     DrawInterface(world, width, height);
     FlushText();
@@ -794,7 +821,8 @@ void GameRenderer::DrawInterface(World& world, int width, int height) {
         if (g->ClipRect(clip)) {
             if (clip.width <= 0 || clip.height <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(clip.x)), static_cast<GLint>(std::floor(clip.y)),
+            const int x0 = window_.on ? window_.x : 0, y0 = window_.on ? window_.y : 0;
+            glScissor(x0 + static_cast<GLint>(std::floor(clip.x)), y0 + static_cast<GLint>(std::floor(clip.y)),
                       static_cast<GLsizei>(std::ceil(clip.width)), static_cast<GLsizei>(std::ceil(clip.height)));
         } else {
             glDisable(GL_SCISSOR_TEST);

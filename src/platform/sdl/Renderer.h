@@ -44,7 +44,14 @@ public:
     void Draw(World& world, int width, int height);
     /// Copies the last frame to the window's back buffer with its bottom-left corner at (x, y); the
     /// rest of the window is black (the bars beside a play area narrower or shorter than the window).
+    /// Nothing to do for a frame drawn straight into the window (DrawInto).
     void Present(int windowWidth, int windowHeight, int x = 0, int y = 0);
+    /// Draws the next frames straight into `framebuffer` (the window's is 0; it needs a depth buffer),
+    /// a window of the given size with the play area's bottom-left corner at (x, y) and black bars
+    /// around it, rather than into the renderer's own framebuffer and copying them there: on a
+    /// software rasteriser that copy costs about as much as a frame of the interface. Only without
+    /// multisampling (the window's framebuffer has none); false, changing nothing, with it.
+    bool DrawInto(unsigned framebuffer, int windowWidth, int windowHeight, int x, int y);
     /// The last frame, RGBA, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height);
     /// Samples per pixel of the frame (1: no multisampling); known after Init.
@@ -95,6 +102,13 @@ private:
     void SetFrontFace(bool mirrored);
 
     void EnsureTarget(int width, int height);
+    /// Binds the frame's framebuffer and clears it: the renderer's own, or the window (bars black).
+    void BeginTarget(int width, int height, Color background);
+    struct {
+        bool on = false;
+        unsigned framebuffer = 0;
+        int width = 0, height = 0, x = 0, y = 0;
+    } window_;  // DrawInto's target
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     unsigned resolveFbo_ = 0, resolveRb_ = 0;  // the plain target a multisampled frame resolves into
     int samples_ = 1;

@@ -60,9 +60,12 @@ public:
         attrs.majorVersion = 2;
         attrs.minorVersion = 0;
         attrs.alpha = false;
-        attrs.depth = false;  // the renderer draws into its own framebuffer with depth
+        // Without multisampling the renderer draws straight into the canvas (and its depth buffer);
+        // with it, into a multisampled framebuffer of its own, copied to the canvas, which a
+        // multisampled canvas would refuse.
+        attrs.depth = true;
         attrs.stencil = false;
-        attrs.antialias = false;  // its frame is blitted to the canvas, which a multisampled one refuses
+        attrs.antialias = false;
         attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
         context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
         if (context_ <= 0) {
@@ -254,6 +257,7 @@ private:
         page.lastTime_ = timeMs;
         page.FitCanvas();
         const Screen& screen = page.world_.screen();
+        page.renderer_.DrawInto(0, page.width_, page.height_, screen.viewportX, screen.viewportY);
         page.renderer_.Draw(page.world_, screen.width, screen.height);
         page.renderer_.Present(page.width_, page.height_, screen.viewportX, screen.viewportY);
         if (page.options_.afterDraw) page.options_.afterDraw(page.world_);
