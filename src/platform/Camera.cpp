@@ -32,34 +32,48 @@ float Camera::aspect() const {
     return h > 0 ? pixelWidth() / h : 1.f;
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+const Camera::Projection& Camera::projection() const {
     const Transform& t = transform();
-    const Vector3 local = glm::inverse(t.rotation()) * (world - t.position());
-    const float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
-    const float tanHalf = TanHalfFov(fieldOfView);
-    const float ndcX = local.x / (z * tanHalf * aspect());
-    const float ndcY = local.y / (z * tanHalf);
-    return {(ndcX + 1) * 0.5f * pixelWidth(), (ndcY + 1) * 0.5f * pixelHeight(), local.z};
+    const Screen& screen = gameObject().world().screen();
+    Projection& m = projection_;
+    if (projectionValid_ && m.poseChanges == t.changeCount() && m.fieldOfView == fieldOfView && m.width == screen.width &&
+        m.height == screen.height)
+        return m;
+    projectionValid_ = true;
+    m.rotation = t.rotation();  // refreshes the pose, so that the next move counts a change
+    m.poseChanges = t.changeCount();
+    m.fieldOfView = fieldOfView;
+    m.width = screen.width;
+    m.height = screen.height;
+    m.position = t.position();
+    m.inverseRotation = glm::inverse(m.rotation);
+    m.tanHalfFov = TanHalfFov(fieldOfView);
+    m.aspect = aspect();
+    m.pixelWidth = pixelWidth();
+    m.pixelHeight = pixelHeight();
+    return m;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return projection().ToScreen(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    const Transform& t = transform();
-    const float ndcX = screen.x / pixelWidth() * 2 - 1;
-    const float ndcY = screen.y / pixelHeight() * 2 - 1;
-    const float tanHalf = TanHalfFov(fieldOfView);
-    const Vector3 local{ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z};
-    return t.position() + t.rotation() * local;
+    const Projection& m = projection();
+    const float ndcX = screen.x / m.pixelWidth * 2 - 1;
+    const float ndcY = screen.y / m.pixelHeight * 2 - 1;
+    const Vector3 local{ndcX * screen.z * m.tanHalfFov * m.aspect, ndcY * screen.z * m.tanHalfFov, screen.z};
+    return m.position + m.rotation * local;
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    const Transform& t = transform();
-    const float ndcX = screen.x / pixelWidth() * 2 - 1;
-    const float ndcY = screen.y / pixelHeight() * 2 - 1;
-    const float tanHalf = TanHalfFov(fieldOfView);
-    const Vector3 local = glm::normalize(Vector3(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1));
+    const Projection& m = projection();
+    const float ndcX = screen.x / m.pixelWidth * 2 - 1;
+    const float ndcY = screen.y / m.pixelHeight * 2 - 1;
+    const Vector3 local = glm::normalize(Vector3(ndcX * m.tanHalfFov * m.aspect, ndcY * m.tanHalfFov, 1));
     Ray r;
-    r.direction = glm::normalize(t.rotation() * local);
-    r.origin = t.position() + r.direction * (nearClipPlane / local.z);
+    r.direction = glm::normalize(m.rotation * local);
+    r.origin = m.position + r.direction * (nearClipPlane / local.z);
     return r;
 }
 

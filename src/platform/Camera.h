@@ -3,6 +3,8 @@
 // Screen points are pixels, origin bottom-left, y up; their z is the distance in world units in front
 // of the camera (along its forward). The aspect ratio comes from the world's screen.
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -40,6 +42,31 @@ public:
     Matrix4 projectionMatrix() const;
 
     std::string TypeName() const override { return "Camera"; }
+
+    /// The world-to-screen mapping as it stands, worked out again only after the pose, the field of
+    /// view or the screen changed (the interface's layout and the bot map thousands of points a
+    /// frame). Valid until the camera moves: for mapping many points in a row.
+    struct Projection {
+        uint32_t poseChanges = 0;  // the transform's change count when read
+        float fieldOfView = 0;
+        int width = 0, height = 0;
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0}, inverseRotation{1, 0, 0, 0};
+        float tanHalfFov = 0, aspect = 1, pixelWidth = 0, pixelHeight = 0;
+        /// As WorldToScreenPoint.
+        Vector3 ToScreen(const Vector3& world) const {
+            const Vector3 local = inverseRotation * (world - position);
+            const float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
+            const float ndcX = local.x / (z * tanHalfFov * aspect);
+            const float ndcY = local.y / (z * tanHalfFov);
+            return {(ndcX + 1) * 0.5f * pixelWidth, (ndcY + 1) * 0.5f * pixelHeight, local.z};
+        }
+    };
+    const Projection& projection() const;
+
+private:
+    mutable Projection projection_;
+    mutable bool projectionValid_ = false;
 };
 
 }  // namespace platform

@@ -34,8 +34,9 @@ void AddBounds(std::optional<Rect>& bounds, const std::optional<Rect>& more) {
 /// The bounds of world points through the camera; none when one is behind it.
 std::optional<Rect> Project(const Camera& camera, const Vector3* corners, int count) {
     std::optional<Rect> out;
+    const Camera::Projection& projection = camera.projection();
     for (int i = 0; i < count; ++i) {
-        const Vector3 s = camera.WorldToScreenPoint(corners[i]);
+        const Vector3 s = projection.ToScreen(corners[i]);
         if (s.z <= camera.nearClipPlane) return std::nullopt;
         Add(out, Vector2(s));
     }
@@ -50,31 +51,57 @@ std::optional<Rect> ProjectQuad(const Camera& camera, Vector3 centre, Vector3 ri
 
 }  // namespace
 
-std::optional<Rect> ScreenBounds(const Camera& camera, const Renderer& mesh) {
-    // Points on the primitive's outline in its unit space: the corners of the flat ones and the box,
-    // rings around the round ones (close enough that the bounds miss at most a few hundredths of
-    // the size, where a box around them would add a third at the corners).
-    std::array<Vector3, 2 * 7 * 16> points;  // room for the capsule's two balls; no heap
+namespace {
+
+/// Points on a primitive's outline in its unit space: the corners of the flat ones and the box, rings
+/// around the round ones (close enough that the bounds miss at most a few hundredths of the size,
+/// where a box around them would add a third at the corners). Worked out once per kind.
+struct Outline {
+    std::array<Vector3, 2 * 7 * 16> points;  // room for the capsule's two balls
     int count = 0;
+};
+
+Outline MakeOutline(MeshKind kind) {
+    Outline o;
     auto ring = [&](float y, float radius) {
         for (int i = 0; i < 16; ++i) {
             const float a = static_cast<float>(i) * 0.3926991f;  // 2 pi / 16
-            points[count++] = {radius * std::cos(a), y, radius * std::sin(a)};
+            o.points[o.count++] = {radius * std::cos(a), y, radius * std::sin(a)};
         }
     };
     auto ball = [&](float centreY) {
         for (float y : {-0.5f, -0.433f, -0.25f, 0.f, 0.25f, 0.433f, 0.5f})
             ring(centreY + y, std::sqrt(std::max(0.f, 0.25f - y * y)));
     };
-    switch (mesh.mesh) {
+    switch (kind) {
         case MeshKind::Sphere: ball(0); break;
         case MeshKind::Capsule: ball(-0.5f); ball(0.5f); break;
         case MeshKind::Cylinder: ring(-0.5f, 0.5f); ring(0.5f, 0.5f); break;
         default:
-            for (int i = 0; i < 8; ++i) points[count++] = {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+            for (int i = 0; i < 8; ++i) o.points[o.count++] = {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
     }
-    for (int i = 0; i < count; ++i) points[i] = mesh.transform().TransformPoint(mesh.offset + points[i] * mesh.size);
-    return Project(camera, points.data(), count);
+    return o;
+}
+
+const Outline& OutlineOf(MeshKind kind) {
+    static const Outline sphere = MakeOutline(MeshKind::Sphere), capsule = MakeOutline(MeshKind::Capsule),
+                         cylinder = MakeOutline(MeshKind::Cylinder), box = MakeOutline(MeshKind::Box);
+    switch (kind) {
+        case MeshKind::Sphere: return sphere;
+        case MeshKind::Capsule: return capsule;
+        case MeshKind::Cylinder: return cylinder;
+        default: return box;
+    }
+}
+
+}  // namespace
+
+std::optional<Rect> ScreenBounds(const Camera& camera, const Renderer& mesh) {
+    const Outline& outline = OutlineOf(mesh.mesh);
+    const Matrix4 toWorld = mesh.transform().localToWorldMatrix();
+    std::array<Vector3, 2 * 7 * 16> points;  // no heap
+    for (int i = 0; i < outline.count; ++i) points[i] = Vector3(toWorld * Vector4(mesh.offset + outline.points[i] * mesh.size, 1));
+    return Project(camera, points.data(), outline.count);
 }
 
 std::optional<Rect> ScreenBounds(const Camera& camera, const Image& picture) {

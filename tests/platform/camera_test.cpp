@@ -1,6 +1,9 @@
 // Camera: screen/world round trips, rays through screen points, the main camera.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/Camera.h"
 #include "platform/World.h"
 
@@ -78,4 +81,33 @@ TEST(Camera, MainPrefersTheTaggedActiveCamera) {
     EXPECT_EQ(Camera::main(), tagged);
     tagged->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), other);
+}
+
+TEST(Camera, MappingFollowsEveryChangeOfTheView) {
+    // The mapping is kept from call to call: each change of what it depends on must show at once.
+    World w;
+    GameObject* rig = w.CreateObject("rig");
+    Camera* cam = MakeCamera(w, {0, 2, -10}, {0, 0, 0});
+    cam->transform().SetParent(&rig->transform());
+    auto expected = [&](Vector3 p) {  // through the GL matrices, which are worked out anew each time
+        const Vector4 clip = cam->projectionMatrix() * cam->viewMatrix() * Vector4(p, 1);
+        return Vector2((clip.x / clip.w + 1) * 0.5f * cam->pixelWidth(), (clip.y / clip.w + 1) * 0.5f * cam->pixelHeight());
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"the parent moves", [&] { rig->transform().SetPosition({1, 0.5f, 2}); }},
+        {"the parent turns", [&] { rig->transform().SetEulerAngles({0, 20, 0}); }},
+        {"the camera turns", [&] { cam->transform().SetLocalEulerAngles({10, -5, 0}); }},
+        {"the field of view", [&] { cam->fieldOfView = 35; }},
+        {"the screen", [&] { w.screen().Resize(1080, 1920); }},
+    };
+    const Vector3 point{0.5f, 0.3f, 1};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const Vector3 s = cam->WorldToScreenPoint(point);
+        EXPECT_NEAR(glm::distance(Vector2(s), expected(point)), 0, 1e-2);
+        EXPECT_NEAR(glm::length(cam->ScreenToWorldPoint(s) - point), 0, 1e-3);
+        EXPECT_NEAR(DistanceToRay(cam->ScreenPointToRay(Vector2(s)), point), 0, 1e-3);
+    }
 }
