@@ -78,6 +78,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::OnComponentAdded(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
     components_.push_back(c);
+    IndexAdded(c);
     NoteStructureChange();
     if (!c->owner_->activeInHierarchy()) return;
     if (buildDepth_ > 0)
@@ -124,6 +125,7 @@ void World::EndBuild() {
 void World::DestroyComponentNow(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    IndexRemoved(c);
     NoteStructureChange();
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -204,6 +206,63 @@ void World::DontDestroyOnLoad(GameObject* object) {
     Transform* t = &object->transform();
     while (t->parent()) t = t->parent();
     t->gameObject().survivesLoad_ = true;
+}
+
+// ---- lookups by class ----
+
+// The order of lookups: objects in creation order, each object's components in theirs.
+struct World::LookupOrder {
+    static bool Before(const Component* a, const Component* b) {
+        const uint64_t objectA = a->owner_->creationIndex_, objectB = b->owner_->creationIndex_;
+        return objectA != objectB ? objectA < objectB : a->creationIndex_ < b->creationIndex_;
+    }
+    bool operator()(const Component* a, const ClassIndex::Entry& b) const { return Before(a, b.component); }
+    bool operator()(const ClassIndex::Entry& a, const Component* b) const { return Before(a.component, b); }
+};
+
+std::unique_ptr<World::ClassIndex> World::MakeClassIndex(void* (*cast)(Component*)) const {
+    auto index = std::make_unique<ClassIndex>();
+    index->cast = cast;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (!c->destroyed_)
+                if (void* item = cast(c.get())) index->all.push_back({c.get(), item});
+    return index;
+}
+
+const std::vector<void*>& World::Found(ClassIndex& index, bool includeInactive) const {
+    const int which = includeInactive ? 1 : 0;
+    std::vector<void*>& found = index.found[which];
+    if (index.version[which] != lookupVersion_) {
+        found.clear();
+        for (const ClassIndex::Entry& e : index.all) {
+            const GameObject* o = e.component->owner_;
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy())) found.push_back(e.item);
+        }
+        index.version[which] = lookupVersion_;
+    }
+    return found;
+}
+
+void World::IndexAdded(Component* c) {
+    for (auto& index : classes_) {
+        if (!index) continue;
+        void* item = index->cast(c);
+        if (!item) continue;
+        // Usually the newest object's, so the end of the list; a component added to an older object
+        // goes after that object's others.
+        auto& all = index->all;
+        all.insert(std::upper_bound(all.begin(), all.end(), c, LookupOrder{}), {c, item});
+    }
+}
+
+void World::IndexRemoved(Component* c) {
+    for (auto& index : classes_) {
+        if (!index || !index->cast(c)) continue;
+        auto& all = index->all;
+        auto it = std::lower_bound(all.begin(), all.end(), c, LookupOrder{});
+        if (it != all.end() && it->component == c) all.erase(it);
+    }
 }
 
 GameObject* World::FindObject(const std::string& name, bool includeInactive) const {

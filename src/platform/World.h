@@ -273,10 +273,19 @@ private:
     bool inHookPass_ = false;
     uint64_t hookListsVersion_ = ~0ull;
     uint64_t startsVersion_ = ~0ull;
-    // Lookups by class are cached until the next change of objects, components or activity.
-    struct LookupCache {
-        uint64_t version = ~0ull;
-        std::vector<void*> items;  // T* of the class the entry is for
+    // Lookups by class: for each class asked for, every live component of it in creation order (of
+    // its object, then of the component), kept up to date as components come and go; what a lookup
+    // answers is filtered from that list again after a change of objects, components or activity,
+    // a pass over the components of that class alone.
+    struct ClassIndex {
+        void* (*cast)(Component*) = nullptr;  // the component as the class (T*), or null
+        struct Entry {
+            Component* component;
+            void* item;  // T*
+        };
+        std::vector<Entry> all;
+        uint64_t version[2] = {~0ull, ~0ull};  // lookupVersion_ when found[] was filtered
+        std::vector<void*> found[2];           // [includeInactive]
     };
     static size_t NextLookupSlot() {
         static size_t next = 0;
@@ -288,23 +297,22 @@ private:
         return slot;
     }
     template <class T>
-    const std::vector<void*>& Cached(bool includeInactive) const {
-        const size_t index = LookupSlot<T>() * 2 + (includeInactive ? 1 : 0);
-        if (lookups_.size() <= index) lookups_.resize(index + 1);
-        LookupCache& entry = lookups_[index];
-        if (entry.version != lookupVersion_) {
-            entry.items.clear();
-            for (auto& o : objects_) {
-                if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
-                for (auto& c : o->components_)
-                    if (!c->destroyed_)
-                        if (auto* t = ComponentCast<T>(c.get())) entry.items.push_back(t);
-            }
-            entry.version = lookupVersion_;
-        }
-        return entry.items;
+    static void* CastTo(Component* c) {
+        return ComponentCast<T>(c);
     }
-    mutable std::vector<LookupCache> lookups_;
+    template <class T>
+    const std::vector<void*>& Cached(bool includeInactive) const {
+        const size_t slot = LookupSlot<T>();
+        if (classes_.size() <= slot) classes_.resize(slot + 1);
+        if (!classes_[slot]) classes_[slot] = MakeClassIndex(&CastTo<T>);
+        return Found(*classes_[slot], includeInactive);
+    }
+    struct LookupOrder;
+    std::unique_ptr<ClassIndex> MakeClassIndex(void* (*cast)(Component*)) const;
+    const std::vector<void*>& Found(ClassIndex& index, bool includeInactive) const;
+    void IndexAdded(Component* c);
+    void IndexRemoved(Component* c);
+    mutable std::vector<std::unique_ptr<ClassIndex>> classes_;  // by LookupSlot<T>(); null until asked
     uint64_t structureVersion_ = 0;  // anything the frame's hook lists or first frames depend on
     uint64_t lookupVersion_ = 0;     // objects, components and activity only
     bool componentHoles_ = false;    // components_ holds destroyed entries (nullptr) to remove

@@ -1,6 +1,7 @@
 // Scene objects, hooks, handles, scenes and frame tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -129,6 +130,86 @@ TEST(World, LookupsFollowEveryChangeOfObjectsComponentsAndActivity) {
     world.DestroyImmediate(b);
     EXPECT_EQ(Names(world.FindObjectsOfType<Base>()), std::vector<std::string>{"a"});
     EXPECT_EQ(world.FindObjectOfType<Derived>(), nullptr);
+}
+
+namespace {
+// What a lookup of the class should answer: the live objects in creation order, each one's
+// components in theirs, walked through the public interface alone.
+template <class T>
+std::vector<T*> Walk(const std::vector<Ref<GameObject>>& made, bool includeInactive) {
+    std::vector<T*> out;
+    for (const auto& r : made) {
+        GameObject* o = r.Get();
+        if (!o || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (const auto& c : o->components())
+            if (c->IsAlive())
+                if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+struct LooksUpWhenGone : Base {
+    std::vector<Base*>* seen = nullptr;
+    void OnDestroy() override {
+        if (seen) *seen = gameObject().world().FindObjectsOfType<Base>(true);
+    }
+};
+}  // namespace
+
+// The lookups keep an index per class: whatever is made, added to an older object, removed,
+// destroyed, moved or (de)activated, in any order, they answer what a walk of the world would.
+TEST(World, LookupsAnswerWhatAWalkOfTheWorldWould) {
+    World world;
+    Random random(5);
+    std::vector<Ref<GameObject>> made;
+    auto pick = [&]() -> GameObject* {
+        for (int tries = 0; tries < 8 && !made.empty(); ++tries)
+            if (GameObject* o = made[random.Range(0, static_cast<int>(made.size()))].Get()) return o;
+        return nullptr;
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject* o = pick();
+        switch (random.Range(0, 8)) {
+            case 0:
+            case 1: {
+                GameObject* child = world.CreateObject("o" + std::to_string(step), o && random.Range(0, 2) ? &o->transform() : nullptr);
+                made.emplace_back(*child);
+                if (random.Range(0, 2)) child->AddComponent<Derived>();
+                break;
+            }
+            case 2:  // to an older object, after objects made since
+                if (o) random.Range(0, 3) ? static_cast<Component*>(o->AddComponent<Base>()) : o->AddComponent<Other>();
+                break;
+            case 3:
+                if (o && !o->components().empty()) o->RemoveComponentImmediate(o->components().front().get());
+                break;
+            case 4:
+                if (o && random.Range(0, 3) == 0) world.DestroyImmediate(o);
+                break;
+            case 5:
+                if (o) world.Destroy(o);  // at the end of the frame
+                if (random.Range(0, 4) == 0) world.Step(0.02f);
+                break;
+            case 6:
+                if (o) o->SetActive(!o->activeSelf());
+                break;
+            case 7:
+                if (GameObject* parent = pick(); o && parent && parent != o && !parent->transform().parent()) o->transform().SetParent(&parent->transform());
+                break;
+        }
+        ASSERT_EQ(world.FindObjectsOfType<Base>(), Walk<Base>(made, false)) << "step " << step;
+        ASSERT_EQ(world.FindObjectsOfType<Base>(true), Walk<Base>(made, true)) << "step " << step;
+        ASSERT_EQ(world.FindObjectsOfType<Derived>(), Walk<Derived>(made, false)) << "step " << step;
+        ASSERT_EQ(world.FindObjectsOfType<Other>(true), Walk<Other>(made, true)) << "step " << step;
+    }
+
+    // A component's own hooks at its destruction no longer find its object.
+    std::vector<Base*> seen;
+    GameObject* dying = world.CreateObject("dying");
+    dying->AddComponent<Base>();
+    dying->AddComponent<LooksUpWhenGone>()->seen = &seen;
+    world.DestroyImmediate(dying);
+    EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](Base* b) { return b->gameObject().name == "dying"; }));
 }
 
 TEST(World, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
