@@ -54,8 +54,9 @@ public:
         Quaternion rotation{1, 0, 0, 0}, inverseRotation{1, 0, 0, 0};
         float tanHalfFov = 0, aspect = 1, pixelWidth = 0, pixelHeight = 0;
         /// As WorldToScreenPoint.
-        Vector3 ToScreen(const Vector3& world) const {
-            const Vector3 local = inverseRotation * (world - position);
+        Vector3 ToScreen(const Vector3& world) const { return FromView(inverseRotation * (world - position)); }
+        /// A point in the camera's own space (x right, y up, z forward) on the screen.
+        Vector3 FromView(const Vector3& local) const {
             const float z = std::fabs(local.z) < 1e-6f ? (local.z < 0 ? -1e-6f : 1e-6f) : local.z;
             const float ndcX = local.x / (z * tanHalfFov * aspect);
             const float ndcY = local.y / (z * tanHalfFov);

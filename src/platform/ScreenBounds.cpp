@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -97,11 +98,19 @@ const Outline& OutlineOf(MeshKind kind) {
 }  // namespace
 
 std::optional<Rect> ScreenBounds(const Camera& camera, const Renderer& mesh) {
+    // Up to a hundred points: each goes from the outline into the camera's space through one matrix.
     const Outline& outline = OutlineOf(mesh.mesh);
-    const Matrix4 toWorld = mesh.transform().localToWorldMatrix();
-    std::array<Vector3, 2 * 7 * 16> points;  // no heap
-    for (int i = 0; i < outline.count; ++i) points[i] = Vector3(toWorld * Vector4(mesh.offset + outline.points[i] * mesh.size, 1));
-    return Project(camera, points.data(), outline.count);
+    const Camera::Projection& projection = camera.projection();
+    const Matrix4 toView = Matrix4(glm::mat3_cast(projection.inverseRotation)) *
+                           glm::translate(Matrix4(1), -projection.position) * mesh.transform().localToWorldMatrix() *
+                           glm::translate(Matrix4(1), mesh.offset) * glm::scale(Matrix4(1), mesh.size);
+    std::optional<Rect> out;
+    for (int i = 0; i < outline.count; ++i) {
+        const Vector3 s = projection.FromView(Vector3(toView * Vector4(outline.points[i], 1)));
+        if (s.z <= camera.nearClipPlane) return std::nullopt;
+        Add(out, Vector2(s));
+    }
+    return out;
 }
 
 std::optional<Rect> ScreenBounds(const Camera& camera, const Image& picture) {
