@@ -78,7 +78,8 @@ int RunHeadless(const Options& options) {
     int exitCode = 0;
     {
         platform::World world(inputs.seed(), dataFolder);
-    FirstDayGuide::SetOffForThisRun(options.noGuide);
+        world.SetDrawn(false);  // nothing draws a headless run: what only shapes the picture is skipped
+        FirstDayGuide::SetOffForThisRun(options.noGuide);
         worldForLog = &world;
         platform::Audio& audio = platform::Audio::instance();
         audio.SetMuted(options.mute);

@@ -75,8 +75,8 @@ void SetDrawn(platform::GameObject& object, bool drawn) {
 void OrderLabelLayout::LateUpdate() {
     const platform::Camera* camera = platform::Camera::main();
     const CustomerManager* manager = CustomerManager::Existing();
-    if (!camera || !manager) return;
     platform::World& world = gameObject().world();
+    if (!camera || !manager || !world.drawn()) return;
     const platform::Rect safe = world.screen().safeArea();
     const Vector3 right = camera->transform().right();
     std::vector<Label>& labels = labels_;

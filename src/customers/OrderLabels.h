@@ -3,7 +3,8 @@
 // sideways into the view, and the names over neighbouring customers are lifted, each straight up,
 // until no two cover each other on the screen. A name or an order bubble that still meets the
 // interface (the top bar, the shelf, the view buttons) or leaves the safe area, as in a machine's
-// close view, is not drawn that frame. Looks only: the customers and their orders are untouched.
+// close view, is not drawn that frame. Looks only: the customers and their orders are untouched, and
+// a world that nothing draws (a headless run) skips it.
 #pragma once
 #include <optional>
 #include <vector>

@@ -195,6 +195,13 @@ public:
     /// scene that answers it (the play scene opens and closes its pause menu), else it does nothing.
     platform::Hook<void()> backPressed;
 
+    // ---- the picture ----
+    /// False for a run that nothing will ever draw (a headless run): work that shapes only the
+    /// picture (where the order labels stand and which of them show) is then skipped, as it changes
+    /// nothing of the play. True unless set.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    bool drawn() const { return drawn_; }
+
     // ---- the frozen world (a pause menu over the game) ----
     /// While frozen, a frame routes input to the widgets, runs the systems' late phase (the audio),
     /// destroys and scene loads, and nothing else: time, physics, updates and tasks stand still. A change takes effect from the
@@ -351,6 +358,7 @@ private:
     int sceneLoads_ = 0;
     std::shared_ptr<AsyncOperation> pendingLoad_;
     bool quitRequested_ = false;
+    bool drawn_ = true;
     bool frozen_ = false;      // this frame is frozen
     bool frozenNext_ = false;  // the next frame is
     bool inFrame_ = false;
