@@ -28,6 +28,11 @@ constexpr float kRollingFriction = 0.1f;
 constexpr int kSolverIterations = 6;
 constexpr float kSolverResidual = 1e-3f;  // squared impulse change of a pass, summed over the contacts
 constexpr float kSecondsToSleep = 0.5f;
+// Bullet fattens every bound by 5 cm in its tree and pads a moving body's by another 2 cm: around
+// pieces of 2 cm that makes every piece in a hopper a pair of every other, each tested at every
+// step. A few millimetres are enough for what the bodies here move in a step.
+constexpr float kTreeMargin = 0.005f;
+constexpr float kBodyBoundsSlack = 0.002f;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -161,6 +166,8 @@ struct Physics::Impl {
         bool trigger = false;
         int layer = 0;
         uint64_t seq = 0;
+        // A dynamic body's bounds reach this far beyond its shape: as far as a contact is kept.
+        float boundsPad = 0;
     };
     struct PairKey {
         uint64_t trigger, other;
@@ -196,13 +203,30 @@ struct Physics::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     // Only bodies move by themselves: static colliders refresh their bounds when the game moves
-    // them (Sync), so the step does not go over the whole room for nothing.
+    // them (Sync), so the step does not go over the whole room for nothing. A dynamic body's bounds
+    // cover where it is and where it is headed in this step, padded only as far as its contacts
+    // reach (Bullet's own pad is sized for bodies of a metre).
     struct DynamicsWorld : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
         void updateAabbs() override {
             btAlignedObjectArray<btRigidBody*>& bodies = getNonStaticRigidBodies();
-            for (int i = 0; i < bodies.size(); ++i)
-                if (bodies[i]->isActive()) updateSingleAabb(bodies[i]);
+            for (int i = 0; i < bodies.size(); ++i) {
+                btRigidBody* b = bodies[i];
+                if (!b->isActive()) continue;
+                const Entry* e = EntryOf(b);
+                if (!e || !e->dynamic) {
+                    updateSingleAabb(b);
+                    continue;
+                }
+                const btCollisionShape* shape = b->getCollisionShape();
+                btVector3 lo, hi, nextLo, nextHi;
+                shape->getAabb(b->getWorldTransform(), lo, hi);
+                shape->getAabb(b->getInterpolationWorldTransform(), nextLo, nextHi);
+                lo.setMin(nextLo);
+                hi.setMax(nextHi);
+                const btVector3 pad(e->boundsPad, e->boundsPad, e->boundsPad);
+                getBroadphase()->setAabb(b->getBroadphaseHandle(), lo - pad, hi + pad, getDispatcher());
+            }
         }
     };
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -239,6 +263,7 @@ struct Physics::Impl {
         // rest, a lone piece rolling): the heavy pieces push each other with impulses far larger.
         dynamics.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
         gDeactivationTime = kSecondsToSleep;
+        gDbvtMargin = kTreeMargin;
     }
     ~Impl() {
         // Components may already be gone (world teardown): touch only our own Bullet objects.
@@ -512,6 +537,7 @@ struct Physics::Impl {
                 rb.velocityDirty_ = false;
             }
             e.dynamic = !kinematic;
+            e.boundsPad = root->getContactBreakingThreshold(gContactBreakingThreshold) + kBodyBoundsSlack;
             e.object = std::move(body);
             e.object->setUserPointer(&e);
             e.object->setUserIndex(e.layer);

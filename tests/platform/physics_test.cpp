@@ -342,6 +342,43 @@ TEST(PhysicsBodies, HitsNameThePartOfABodyTheyMet) {
     EXPECT_EQ(sweep[0].gameObject()->name, "right");
 }
 
+// Forty small heavy balls poured into an open box, as a machine's hopper fills: they stay inside,
+// heap up instead of sinking into each other, and the heap goes to sleep once the pour is over.
+// (Under the heap's weight a ball gives a few millimetres, as it always has.)
+TEST(PhysicsBodies, PouredBallsHeapUpInABasinAndSleep) {
+    constexpr float r = 0.022f, inner = 0.2f, t = 0.02f, give = 0.35f * r;
+    World w;
+    MakeBox(w, "floor", {0, -t / 2, 0}, {inner + 2 * t, t, inner + 2 * t});
+    for (float side : {-1.f, 1.f}) {
+        MakeBox(w, "wall", {side * (inner + t) / 2, 0.2f, 0}, {t, 0.4f, inner + 2 * t});
+        MakeBox(w, "wall", {0, 0.2f, side * (inner + t) / 2}, {inner, 0.4f, t});
+    }
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* b = MakeBall(w, "piece", {0, 0.35f, 0}, r);
+        auto* rb = b->GetComponent<Rigidbody>();
+        rb->mass = 8;
+        rb->drag = 0.1f;
+        const float a = 2.4f * static_cast<float>(i);  // a push in a new direction each time
+        rb->AddForce({std::cos(a) * 4, 0, std::sin(a) * 4}, ForceMode::Impulse);
+        balls.push_back(b);
+        StepSeconds(w, 0.1, 0.02f);
+    }
+    StepSeconds(w, 3, 0.02f);
+    float top = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+        const Vector3 p = balls[i]->transform().position();
+        SCOPED_TRACE(i);
+        EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), inner / 2 - r + give);
+        EXPECT_GT(p.y, r - give);
+        EXPECT_TRUE(balls[i]->GetComponent<Rigidbody>()->IsSleeping());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(glm::distance(p, balls[j]->transform().position()), 2 * r - give) << "with " << j;
+        top = std::max(top, p.y);
+    }
+    EXPECT_GT(top, 3 * r);  // more than one layer: the balls stand on each other
+}
+
 TEST(PhysicsBodies, SameSceneSameResult) {
     auto run = [] {
         World w;
