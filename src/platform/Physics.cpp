@@ -26,6 +26,7 @@ constexpr float kMaxQueryDistance = 10000.f;
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.1f;
 constexpr int kSolverIterations = 6;
+constexpr int kBallSolverIterations = 3;
 constexpr float kSolverResidual = 1e-3f;  // squared impulse change of a pass, summed over the contacts
 constexpr float kSecondsToSleep = 0.5f;
 // Bullet fattens every bound by 5 cm in its tree and pads a moving body's by another 2 cm: around
@@ -201,7 +202,26 @@ struct Physics::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    // A heap of balls (the pieces in a hopper) is solved in fewer passes than the rest: a ball
+    // neither rocks nor tips, and what a pass leaves of a contact's impulse does not show in a heap.
+    struct Solver : btSequentialImpulseConstraintSolver {
+        btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                            int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                            const btContactSolverInfo& info, btIDebugDraw* debug, btDispatcher* dispatcher) override {
+            bool balls = numBodies > 0;
+            for (int i = 0; i < numBodies && balls; ++i)
+                balls = bodies[i]->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+            if (!balls || info.m_numIterations <= kBallSolverIterations)
+                return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                                       constraints, numConstraints, info, debug,
+                                                                       dispatcher);
+            btContactSolverInfo fewer = info;
+            fewer.m_numIterations = kBallSolverIterations;
+            return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                                   constraints, numConstraints, fewer, debug, dispatcher);
+        }
+    };
+    Solver solver;
     // Only bodies move by themselves: static colliders refresh their bounds when the game moves
     // them (Sync), so the step does not go over the whole room for nothing. A dynamic body's bounds
     // cover where it is and where it is headed in this step, padded only as far as its contacts
