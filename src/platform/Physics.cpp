@@ -598,7 +598,9 @@ struct Physics::Impl {
                 body->setInterpolationWorldTransform(PoseOf(e));
                 body->activate(true);
             }
-            dynamics.updateSingleAabb(e.object.get());
+            // The step itself bounds every awake dynamic body again before it looks for contacts
+            // (kinematic bodies are static to Bullet: only this bounds them).
+            if (!e.dynamic || !forStep) dynamics.updateSingleAabb(e.object.get());
         }
         Rigidbody* rbp = e.rb.Get();
         if (!e.dynamic || !body || !rbp) return;
