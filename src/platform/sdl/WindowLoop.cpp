@@ -46,9 +46,15 @@ namespace {
 // How long a frozen game sleeps between looks at the event queue: short enough that each frozen
 // frame still feeds the audio output.
 constexpr int kFrozenWaitMs = 50;
-}  // namespace
 
-int RunWindowed(World& world, const WindowRunOptions& options) {
+// The whole window, RGBA, top row first.
+struct WindowPicture {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+};
+
+// The run itself; the last frame drawn comes back in `shot` when the run asks for a picture of it.
+int RunFrames(World& world, const WindowRunOptions& options, WindowPicture& shot) {
     Window window;
     WindowOptions wo;
     wo.width = options.width;
@@ -149,9 +155,12 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
     // The picture asked for is the last frame drawn, also when the run ends early (the days asked
     // for are over, the game quit).
     const double loopSeconds = since(loopStart);
-    const bool shotFailed = drawn > 0 && !options.screenshotPath.empty() && !writeFrame(options.screenshotPath);
+    if (drawn > 0 && !options.screenshotPath.empty()) {
+        shot.rgba = InWindow(renderer.ReadPixels(screen.width, screen.height), screen, window.width(), window.height());
+        shot.width = window.width();
+        shot.height = window.height();
+    }
     world.Quit();
-    if (shotFailed) return 1;
     if (drawn > 0) {
         char line[160];
         std::snprintf(line, sizeof line,
@@ -161,6 +170,18 @@ int RunWindowed(World& world, const WindowRunOptions& options) {
         std::fprintf(stderr, "%s\n", line);
     }
     return 0;
+}
+}  // namespace
+
+int RunWindowed(World& world, const WindowRunOptions& options) {
+    WindowPicture shot;
+    const int code = RunFrames(world, options, shot);
+    if (code != 0 || shot.rgba.empty()) return code;
+    // Written once the renderer and the window have let go of their buffers, so that encoding the
+    // picture does not add to the run's peak memory.
+    if (WritePng(options.screenshotPath, shot.rgba, shot.width, shot.height)) return 0;
+    Log::Error("The screenshot " + options.screenshotPath + " could not be written.");
+    return 1;
 }
 
 }  // namespace platform::sdl
