@@ -136,9 +136,10 @@ private:
     } iconU_{};
     // The icon atlas: square cells of painted icons, by sprite name and by picture.
     static constexpr int kIconUnit = 1;  // its texture unit (the font's is 0)
-    // Eight by four cells hold the 22 pictures the shipped game shows, with room to spare; a
-    // picture past the last cell falls back to its plain shape.
-    static constexpr int kAtlasWidth = 1024, kAtlasHeight = 512, kIconCell = 128;
+    // Eight by three cells hold the 22 pictures the shipped game shows with two to spare (a row
+    // more would be 700 kB of texture kept for nothing); a picture past the last cell falls back to
+    // its plain shape.
+    static constexpr int kAtlasWidth = 1024, kAtlasHeight = 384, kIconCell = 128;
     static constexpr int kAtlasLevels = 4;  // smaller copies, down to 8 pixels a cell
     unsigned atlas_ = 0;
     int atlasCells_ = 0;  // cells painted so far
