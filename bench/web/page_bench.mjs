@@ -3,7 +3,7 @@
 // few fresh loads, a new browser profile each, nothing cached), and the frames while the built-in
 // player plays.
 // Usage: node bench/web/page_bench.mjs BUILD_WEB [LOADS]   prints one "name<TAB>figure<TAB>note" line per row
-import { serve, launch, phonePage } from "../../tests/app/web/harness.mjs";
+import { serve, launch, phonePage, keepToOwnCores } from "../../tests/app/web/harness.mjs";
 
 const folder = process.argv[2] || "build/web";
 const loads = Number(process.argv[3] || 5);
@@ -29,6 +29,7 @@ const frameRows = await (async () => {
   await page.goto(server.url + "?bot&seed=1&no-guide");
   await page.waitForFunction(() => window.brewlineState && window.brewlineState.gameState === 1, { timeout: 60000, polling: 100 });
   await new Promise((r) => setTimeout(r, 3000));  // the camera's flight and the first customers
+  keepToOwnCores(browser);  // again, for any thread the page's drawing started
   const canvas = await page.$eval("#canvas", (c) => `${c.width}x${c.height}`);
   const gaps = await page.evaluate(
     (seconds) =>

@@ -7,6 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
 
 const require = createRequire(import.meta.url);
 const puppeteer = require("puppeteer-core");
@@ -53,12 +54,46 @@ export async function launch() {
     args,
     userDataDir: profile,
   });
+  keepToOwnCores(browser);
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+/// Puts every thread of the browser's processes on the cores this process may use. SwiftShader's
+/// workers pin themselves to the first cores of the machine, as many as the process may use, not to
+/// those it may use (under `taskset -c 7,8` they ran on cores 0 and 1): without this a pinned run
+/// draws on other cores, slowed by what runs there and slowing it. Linux only; the threads exist
+/// once the browser has started.
+export function keepToOwnCores(browser) {
+  if (process.platform !== "linux") return;
+  const allowed = /^Cpus_allowed_list:\s*(\S+)$/m.exec(fs.readFileSync("/proc/self/status", "utf8"));
+  if (!allowed) return;
+  const children = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const todo = [browser.process().pid];
+  while (todo.length) {
+    const pid = todo.pop();
+    todo.push(...(children.get(pid) || []));
+    try {
+      execFileSync("taskset", ["--all-tasks", "--pid", "--cpu-list", allowed[1], String(pid)], { stdio: "ignore" });
+    } catch {
+      // gone meanwhile, or a thread that exited while taskset went through them
+    }
+  }
 }
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
