@@ -22,6 +22,10 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr double kFastBudgetMs = 12.0;  // game frames per animation frame in `fast`, leaving time to draw
 constexpr float kLongestFrame = 0.1f;   // a stall (a hidden tab) must not jump the game ahead
+// On a software rasteriser the room is drawn at one pixel per CSS pixel, stretched over the canvas
+// (texts and the interface stay at the canvas's resolution): its lighting per pixel is most of a
+// frame there, and four times the pixels at ratio 2 kept it under 30 frames a second.
+constexpr double kSoftwareRoomRatio = 1.0;
 
 // The first frame is on the canvas: the loading indicator goes, and the time is noted (the benchmark
 // reads it).
@@ -258,6 +262,7 @@ private:
         page.FitCanvas();
         const Screen& screen = page.world_.screen();
         page.renderer_.DrawInto(0, page.width_, page.height_, screen.viewportX, screen.viewportY);
+        if (page.renderer_.software()) page.renderer_.SetRoomScale(static_cast<float>(kSoftwareRoomRatio / page.ratio_));
         page.renderer_.Draw(page.world_, screen.width, screen.height);
         page.renderer_.Present(page.width_, page.height_, screen.viewportX, screen.viewportY);
         if (page.options_.afterDraw) page.options_.afterDraw(page.world_);
