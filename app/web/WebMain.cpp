@@ -135,6 +135,8 @@ nlohmann::json PageState(platform::World& world, int daysFinished) {
         s["customersServed"] = gameplay->customersServed;
     }
     if (const MoneyManager* money = world.FindObjectOfType<MoneyManager>()) s["money"] = money->currentMoney;
+    // Until the scene's save is read, the day and the money are the scene's defaults.
+    if (const DataManager* data = DataManager::Existing()) s["saveLoaded"] = data->loaded;
     if (const MenuManager* menu = MenuManager::Existing()) s["popUp"] = menu->popUpIsOn;
     s["frozen"] = world.frozen();
     if (const PauseMenu* pause = world.FindObjectOfType<PauseMenu>()) {

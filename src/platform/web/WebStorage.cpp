@@ -49,6 +49,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brewline_kept_folder_ready(int ok, const ch
 // The JavaScript half: mount, load, and writes that never overlap.
 EM_JS(void, brewline_mount_kept_folder, (const char* folderPtr), {
     const folder = UTF8ToString(folderPtr);
+    // This emscripten's FS.rename leaves the file a rename replaces findable by its name (gone from
+    // its folder, but still in the table of names), so that once the new file is renamed away in
+    // turn, a lookup of the name finds the old one again: a start over brought back the save
+    // before the last. The replaced file leaves the table here, as an unlinked one does.
+    if (!FS.brewlineRenameMended) {
+        const rename = FS.rename;
+        FS.rename = (oldPath, newPath) => {
+            let replaced = null;
+            try { replaced = FS.lookupPath(newPath, { follow: false }).node; } catch (e) {}  // nothing there
+            rename(oldPath, newPath);
+            if (replaced && replaced !== FS.lookupPath(newPath, { follow: false }).node) FS.destroyNode(replaced);
+        };
+        FS.brewlineRenameMended = true;
+    }
     const done = (ok, problem) => {
         const text = allocateUTF8(problem || "");
         Module["_brewline_kept_folder_ready"](ok ? 1 : 0, text);

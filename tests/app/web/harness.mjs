@@ -19,13 +19,21 @@ const types = {
   ".data": "application/octet-stream",
 };
 
-/// Serves `folder` on 127.0.0.1 at a free port. `sent` lists every file served with its size, and
+// A page of the server's own that holds no game (a 404 would be the browser's error page, of no origin).
+const kNoGamePage = "no-game.html";
+
+/// Serves `folder` on 127.0.0.1 at a free port, and an empty page of its own at "no-game.html". `sent` lists every file served with its size, and
 /// `gzipSizes()` the same with the gzip size of each (worked out afterwards, never while serving).
 export async function serve(folder) {
   folder = path.resolve(folder);
   const sent = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    if (name === kNoGamePage) {
+      res.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+      res.end("<!doctype html><title>no game</title>");
+      return;
+    }
     const file = path.join(folder, name);
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -122,6 +130,15 @@ export async function phonePage(browser) {
   });
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()}`));
   return { page, errors };
+}
+
+/// Waits until no page of the game's origin holds the game's one-tab lock: a closed page lets go
+/// of it a moment after it closes, and a page opened before then finds the game open elsewhere.
+export async function waitForNoGame(browser, url, timeoutMs = 10000) {
+  const page = await browser.newPage();
+  await page.goto(new URL(kNoGamePage, url).href);
+  await page.waitForFunction(() => navigator.locks.query().then((q) => q.held.length === 0), { timeout: timeoutMs, polling: 100 });
+  await page.close();
 }
 
 /// Waits until window.brewlineState satisfies `predicate` (given the state); returns the state.

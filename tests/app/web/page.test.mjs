@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety } from "./harness.mjs";
+import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety, waitForNoGame } from "./harness.mjs";
 
 const folder = process.argv[2] || "build/web";
 let server;
@@ -15,9 +15,11 @@ before(async () => {
   server = await serve(folder);
   browser = await launch();
 });
-// A failing test leaves its pages open, still playing: they go, so the next test has the machine.
+// A failing test leaves its pages open, still playing: they go, so the next test has the machine,
+// and the next test's page starts once they have let go of the game.
 afterEach(async () => {
   for (const page of (await browser?.pages()) || []) if (page.url() !== "about:blank") await page.close();
+  if (browser) await waitForNoGame(browser, server.url);
 });
 after(async () => {
   await browser?.close();
@@ -232,7 +234,7 @@ test("a page going hidden saves to IndexedDB", async () => {
   await page.close();
 });
 
-test("the pause menu exports the save as the desktop's file, refuses a file that is none, and imports the save back after a start over", async (t) => {
+test("the pause menu exports the save as the desktop's file, refuses a file that is none, and imports the save back after a start over", async () => {
   const { page, errors } = await phonePage(browser);
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "brewline-downloads-"));
   const cdp = await page.createCDPSession();
@@ -258,21 +260,11 @@ test("the pause menu exports the save as the desktop's file, refuses a file that
   );
   assert.deepEqual([...exported], kept, "the download is the save file as the game keeps it");
 
-  // A tap shows at once (the question opens; the question goes): one that shows nothing in a few
-  // seconds is told in the output and made again, and a second one that shows nothing fails.
-  const tapAndSee = async (name, shown) => {
-    await tap(name);
-    try {
-      await waitForState(page, shown, 5000);
-    } catch (e) {
-      t.diagnostic(`the tap on ${name} showed nothing in 5 s; tapping it again. ${e.message}`);
-      await tap(name);
-      await waitForState(page, shown, 10000);
-    }
-  };
-  await tapAndSee("StartOverButton", "(s) => s.buttons.StartOverYesButton");
-  await tapAndSee("StartOverYesButton", "(s) => !s.buttons.StartOverYesButton");
-  const fresh = await waitForState(page, "(s) => s.buttons.PlayButton && !s.frozen && s.day === 0");
+  await tap("StartOverButton");
+  await tap("StartOverYesButton");
+  // The new scene's first frame shows its defaults (day 0) before its save is read: only a state
+  // whose save was read says what the start over left.
+  const fresh = await waitForState(page, "(s) => s.buttons.PlayButton && !s.frozen && s.saveLoaded && s.day === 0");
   assert.notEqual(fresh.money, before.money);
 
   const pick = async (name, path) => {
@@ -290,7 +282,7 @@ test("the pause menu exports the save as the desktop's file, refuses a file that
   await waitForState(page, "(s) => !s.frozen");
 
   await pick("ImportButton", file);
-  const back = await waitForState(page, `(s) => s.buttons.PlayButton && !s.frozen && s.day === ${before.day}`, 10000);
+  const back = await waitForState(page, `(s) => s.buttons.PlayButton && !s.frozen && s.saveLoaded && s.day === ${before.day}`, 10000);
   assert.equal(back.money, before.money, "the imported save's money");
   fs.rmSync(downloads, { recursive: true, force: true });
   assert.deepEqual(errors, []);
