@@ -363,7 +363,7 @@ void World::CompactComponents() {
 }
 
 void World::RefreshHookLists() {
-    if (hookListsVersion_ == structureVersion_) return;
+    if (hookListsVersion_ == hookVersion_) return;
     for (auto& list : hookLists_) list.clear();
     for (uint32_t i = 0; i < components_.size(); ++i) {
         const Component* c = components_[i];
@@ -373,7 +373,7 @@ void World::RefreshHookLists() {
         if (c->started_ && c->hasFixedUpdate_) hookLists_[kFixedUpdate].push_back(i);
         if (!c->runner_.Empty()) hookLists_[kRunner].push_back(i);
     }
-    hookListsVersion_ = structureVersion_;
+    hookListsVersion_ = hookVersion_;
 }
 
 template <class F>
@@ -402,12 +402,14 @@ void World::RunStarts() {
     queue.swap(startQueue_);
     startQueue_.clear();
     waiting.clear();
-    // Creation indices differ between live components (the gone ones, 0, are passed over).
-    std::sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    // Creation indices differ between live components (the gone ones, 0, are passed over). The
+    // queue is mostly in order already: what waited stays in order, and is often all there is.
+    const auto before = [](const Ref<Component>& a, const Ref<Component>& b) {
         const Component* x = a.Get();
         const Component* y = b.Get();
         return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
-    });
+    };
+    if (!std::is_sorted(queue.begin(), queue.end(), before)) std::sort(queue.begin(), queue.end(), before);
     bool ranAny = false;
     for (auto& r : queue) {
         Component* c = r.Get();

@@ -153,9 +153,13 @@ public:
         ++structureVersion_;
         ++lookupVersion_;
     }
-    /// Marks only the per-frame hook lists as changed: a component was enabled or disabled, started,
-    /// or began a task. The lookups, which ask for objects and activity alone, stay valid.
-    void NoteHookChange() { ++structureVersion_; }
+    /// A component was enabled or disabled: a first frame waiting for it may run now. The lookups,
+    /// which ask for objects and activity alone, and the hook lists stay valid.
+    void NoteEnabledChange() { ++structureVersion_; }
+    /// Marks the per-frame hook lists as changed: a component started or began a task, or the list
+    /// of components was compacted. A change of activity or of being enabled leaves them valid, as
+    /// the hook passes ask each component for both as they go.
+    void NoteHookChange() { ++hookVersion_; }
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
     /// Changes whenever an object or component is made or destroyed or an object's activity
@@ -320,7 +324,8 @@ private:
     void IndexAdded(Component* c);
     void IndexRemoved(Component* c);
     mutable std::vector<std::unique_ptr<ClassIndex>> classes_;  // by LookupSlot<T>(); null until asked
-    uint64_t structureVersion_ = 0;  // anything the frame's hook lists or first frames depend on
+    uint64_t structureVersion_ = 0;  // anything a waiting first frame depends on
+    uint64_t hookVersion_ = 0;       // anything the frame's hook lists depend on
     uint64_t lookupVersion_ = 0;     // objects, components and activity only
     bool componentHoles_ = false;    // components_ holds destroyed entries (nullptr) to remove
 
