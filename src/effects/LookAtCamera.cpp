@@ -2,10 +2,12 @@
 #include "effects/LookAtCamera.h"
 
 #include "platform/GameObject.h"
+#include "platform/World.h"
 
 void LookAtCamera::Start() { camera_ = platform::Camera::main(); }
 
 void LookAtCamera::LateUpdate() {
+    if (!gameObject().world().drawn()) return;  // a turn only the picture shows
     const platform::Camera* camera = camera_.Get();
     if (!camera) {
         camera_ = platform::Camera::main();

@@ -10,6 +10,7 @@ public:
     void Start() override;
     /// After the frame's updates and tasks, so a camera flown by a task is faced where it is drawn.
     /// Without a camera (or once it is gone) it takes the main camera again and turns next frame.
+    /// A world that nothing draws (a headless run) is left as it is.
     void LateUpdate() override;
     std::string TypeName() const override { return "LookAtCamera"; }
     /// Turns `t` as the component does: looking along the line from the camera to it, upright.
