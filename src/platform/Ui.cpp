@@ -308,7 +308,7 @@ void Execute(GameObject* go, F&& f) {
 void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
     if (!go.activeInHierarchy()) return;
     for (auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* child : go.transform().children()) CollectGraphics(child->gameObject(), out);
 }
 
