@@ -173,10 +173,15 @@ std::optional<GuideGesture> FirstDayGuide::NeededGesture() const {
 
 void FirstDayGuide::Update() {
     if (offForRun) return Hide();
-    // Once every gesture is learnt there is nothing to note or show (and looking costs every frame).
-    bool allLearnt = true;
-    for (int i = 0; i < kGuideStepCount && allLearnt; ++i) allLearnt = Learnt(static_cast<GuideStep>(i));
-    if (allLearnt) {
+    // Once every gesture is learnt there is nothing to note or show (and looking costs every frame),
+    // until the settings change (the pause menu may have the guide shown again).
+    const uint64_t version = gameObject().world().settings().version();
+    if (version != learntVersion_) {
+        allLearnt_ = true;
+        for (int i = 0; i < kGuideStepCount && allLearnt_; ++i) allLearnt_ = Learnt(static_cast<GuideStep>(i));
+        learntVersion_ = version;
+    }
+    if (allLearnt_) {
         due_.reset();
         return Hide();
     }

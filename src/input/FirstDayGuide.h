@@ -6,6 +6,7 @@
 // pop-up and the recipe book come first: the hand waits while they are open.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -68,4 +69,7 @@ private:
     std::optional<GuideStep> due_;  // the step falling due, since dueSince_
     double dueSince_ = 0;
     double shownSince_ = 0;
+    // Whether every step was learnt, as of the settings' version then (read once per change of them).
+    bool allLearnt_ = false;
+    uint64_t learntVersion_ = ~0ull;
 };

@@ -116,9 +116,17 @@ int Settings::GetInt(std::string_view key, int defaultValue) const {
     return std::get<int>(it->second);
 }
 
-void Settings::SetInt(const std::string& key, int value) {
-    values_[key] = value;
+void Settings::Changed(bool changed) {
+    if (!changed && lastWriteOk_) return;
+    ++version_;
     Write();
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+    auto it = values_.find(key);
+    const bool changed = it == values_.end() || it->second != Value(value);
+    values_[key] = value;
+    Changed(changed);
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {
@@ -128,17 +136,19 @@ std::string Settings::GetString(const std::string& key, const std::string& defau
 }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
+    auto it = values_.find(key);
+    const bool changed = it == values_.end() || it->second != Value(value);
     values_[key] = value;
-    Write();
+    Changed(changed);
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    if (values_.erase(key)) Write();
+    if (values_.erase(key)) Changed(true);
 }
 
 void Settings::DeleteAll() {
     values_.clear();
-    Write();
+    Changed(true);
 }
 
 }  // namespace platform

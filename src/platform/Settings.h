@@ -3,6 +3,7 @@
 // (never deleted) and the game starts with empty settings.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    /// Grows with every change of a value (a set to the value a key holds changes nothing and
+    /// writes nothing), so that a reader may keep what it worked out from them until it moves.
+    uint64_t version() const { return version_; }
+
     const std::string& filePath() const { return filePath_; }
     /// False when the last write failed (the values stay in memory; the next change retries).
     bool lastWriteOk() const { return lastWriteOk_; }
@@ -40,8 +45,12 @@ private:
     void MoveAsideCorrupt(const std::string& problem);
     void Write();
     std::string filePath_;
-    std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+    using Value = std::variant<int, std::string>;
+    std::map<std::string, Value, std::less<>> values_;
+    /// Counts the change and writes the file, unless `changed` is false and the last write went well.
+    void Changed(bool changed);
     bool lastWriteOk_ = true;
+    uint64_t version_ = 0;
     std::string movedAside_;
 };
 

@@ -389,6 +389,41 @@ TEST(Settings, PersistAndSurviveACorruptFile) {
     EXPECT_TRUE(std::filesystem::exists(s.movedAsideTo()));  // moved aside, not deleted
 }
 
+TEST(Settings, OnlyAChangeIsWrittenAndAFailedWriteIsTriedAgain) {
+    TempDir dir;
+    const std::string file = dir.File("settings.json");
+    Settings s(file);
+    s.SetInt("level", 2);
+    s.SetString("name", "Ada");
+    const uint64_t version = s.version();
+    auto contents = [&] {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(file) << "untouched";  // whatever is written next shows
+    s.SetInt("level", 2);
+    s.SetString("name", "Ada");
+    EXPECT_EQ(contents(), "untouched") << "the same values, nothing written";
+    EXPECT_EQ(s.version(), version);
+    s.SetInt("level", 3);
+    EXPECT_NE(contents(), "untouched");
+    EXPECT_GT(s.version(), version);
+    s.SetString("level", "3");  // the same digits as text are another value
+    EXPECT_EQ(Settings(file).GetString("level"), "3");
+
+    // A write that fails is tried again by the next set, even of the value it failed to write.
+    std::filesystem::remove_all(dir.path());
+    {
+        LogCapture quiet;
+        s.SetInt("level", 4);
+        EXPECT_FALSE(s.lastWriteOk());
+    }
+    std::filesystem::create_directories(dir.path());
+    s.SetInt("level", 4);
+    EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_EQ(Settings(file).GetInt("level"), 4);
+}
+
 TEST(Random, RangesFollowTheirBounds) {
     Random r(42);
     bool sawMin = false;
