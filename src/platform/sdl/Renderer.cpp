@@ -595,13 +595,12 @@ std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(window_.on ? window_.x : 0, window_.on ? window_.y : 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
-    // GL rows start at the bottom; images at the top.
-    const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> flipped(rgba.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(rgba.begin() + static_cast<long>(y * row), row,
-                    flipped.begin() + static_cast<long>((height - 1 - y) * row));
-    return flipped;
+    // GL rows start at the bottom; images at the top. Turned in place: a second frame-sized buffer
+    // would add to the peak memory of a run that takes a picture.
+    const auto row = static_cast<long>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row, rgba.begin() + (height - 1 - y) * row);
+    return rgba;
 }
 
 void GameRenderer::Draw(World& world, int width, int height) {

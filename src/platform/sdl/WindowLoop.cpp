@@ -26,9 +26,8 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
-std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen& screen, int windowWidth,
-                              int windowHeight) {
-    if (screen.width == windowWidth && screen.height == windowHeight) return playArea;
+std::vector<uint8_t> InWindow(std::vector<uint8_t> playArea, const Screen& screen, int windowWidth, int windowHeight) {
+    if (screen.width == windowWidth && screen.height == windowHeight) return playArea;  // no copy
     std::vector<uint8_t> out(static_cast<size_t>(windowWidth) * windowHeight * 4, 0);
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // opaque black bars
     const int top = windowHeight - screen.viewportY - screen.height;  // picture rows start at the top

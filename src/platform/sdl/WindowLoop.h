@@ -46,9 +46,8 @@ struct WindowRunOptions {
 int RunWindowed(World& world, const WindowRunOptions& options);
 
 /// The play area's pixels (RGBA, top row first) placed in a picture of the whole window, with black
-/// bars where the window shows no play area.
-std::vector<uint8_t> InWindow(const std::vector<uint8_t>& playArea, const Screen& screen, int windowWidth,
-                              int windowHeight);
+/// bars where the window shows no play area (the play area itself when it fills the window).
+std::vector<uint8_t> InWindow(std::vector<uint8_t> playArea, const Screen& screen, int windowWidth, int windowHeight);
 
 /// Writes RGBA pixels (top row first) as a PNG file.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
