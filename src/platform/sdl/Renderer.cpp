@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
+#include "platform/Log.h"
 #include "platform/sdl/Icons.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -80,42 +81,48 @@ layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv;
 uniform mat4 uOrtho; out vec2 vUv;
 void main(){ vUv=aUv; gl_Position=uOrtho*vec4(aPos,0,1); })";
 
-const char* kFlatFs = R"(#version 330 core
-in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform int uShape; uniform float uFill; uniform int uFillMethod;
-uniform vec2 uSize;
+// Interface quads: a plain shape (SHAPE 0-6) or a painted icon of the atlas (SHAPE 7), cut by a fill
+// (FILL 0 horizontal, 1 vertical, 2 radial, -1 none). Each pair is a program of its own, as the
+// software rasteriser would run every shape's sums (and a radial fill's arc tangent) on every pixel.
+const char* kQuadFs = R"(
+in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform float uFill; uniform vec2 uSize;
+#if SHAPE == 7
+uniform sampler2D uIcon; uniform vec4 uIconRect;
+#endif
 void main(){
   vec2 p=vUv*2.0-1.0; float a=1.0; vec3 rgb=uColor.rgb;
-  if(uFillMethod==0 && vUv.x>uFill) discard;
-  if(uFillMethod==1 && vUv.y>uFill) discard;
-  if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
+#if FILL == 0
+  if(vUv.x>uFill) discard;
+#elif FILL == 1
+  if(vUv.y>uFill) discard;
+#elif FILL == 2
+  float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard;
+#endif
   float px=2.0/max(min(uSize.x,uSize.y),1.0);
-  if(uShape==1){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0); }
-  else if(uShape==2){ vec2 r=vec2(min(0.35*uSize.y/uSize.x*2.0,0.9),0.35*2.0); r=min(r,vec2(0.9));
-    vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0);
-    // Raised: lighter towards the top, a darker lip along the bottom and a thin rim.
-    vec2 e=(1.0-abs(p))*uSize*0.5; float edge=min(min(e.x,e.y), (1.0-d)/px);
-    float lip=1.0-smoothstep(2.0, 5.0, vUv.y*uSize.y);
-    float rim=1.0-smoothstep(1.0, 2.5, edge);
-    rgb*=(0.9+0.14*vUv.y)*(1.0-0.2*lip)*(1.0-0.2*rim); }
-  else if(uShape==3){ float d=length(p); a=clamp((1.0-d)/px,0.0,1.0)*clamp((d-0.7)/px,0.0,1.0); }
-  else if(uShape==4){ float d=abs(p.x)+abs(p.y); a=clamp((1.0-d)/px,0.0,1.0); }
-  else if(uShape==5){ float hw=0.42+0.2*(p.y+1.0)*0.5; float inside=min(hw-abs(p.x), min(p.y+0.85, 0.75-p.y));
-    float rim=step(0.6,p.y); a=clamp(inside/px,0.0,1.0); if(rim>0.5 && abs(p.x)<hw-0.06) a*=0.75; }
-  else if(uShape==6){ float r=length(p); float ang=atan(p.y,p.x); float k=0.55+0.45*pow(abs(cos(ang*2.5)),3.0);
-    a=clamp((k-r)/px,0.0,1.0); }
+#if SHAPE == 1
+  float d=length(p); a=clamp((1.0-d)/px,0.0,1.0);
+#elif SHAPE == 2
+  vec2 r=vec2(min(0.35*uSize.y/uSize.x*2.0,0.9),0.35*2.0); r=min(r,vec2(0.9));
+  vec2 q=abs(p)-(1.0-r); float d=length(max(q,0.0)/r); a=clamp((1.0-d)/(px*2.0),0.0,1.0);
+  // Raised: lighter towards the top, a darker lip along the bottom and a thin rim.
+  vec2 e=(1.0-abs(p))*uSize*0.5; float edge=min(min(e.x,e.y), (1.0-d)/px);
+  float lip=1.0-smoothstep(2.0, 5.0, vUv.y*uSize.y);
+  float rim=1.0-smoothstep(1.0, 2.5, edge);
+  rgb*=(0.9+0.14*vUv.y)*(1.0-0.2*lip)*(1.0-0.2*rim);
+#elif SHAPE == 3
+  float d=length(p); a=clamp((1.0-d)/px,0.0,1.0)*clamp((d-0.7)/px,0.0,1.0);
+#elif SHAPE == 4
+  float d=abs(p.x)+abs(p.y); a=clamp((1.0-d)/px,0.0,1.0);
+#elif SHAPE == 5
+  float hw=0.42+0.2*(p.y+1.0)*0.5; float inside=min(hw-abs(p.x), min(p.y+0.85, 0.75-p.y));
+  float rim=step(0.6,p.y); a=clamp(inside/px,0.0,1.0); if(rim>0.5 && abs(p.x)<hw-0.06) a*=0.75;
+#elif SHAPE == 6
+  float r=length(p); float ang6=atan(p.y,p.x); float k=0.55+0.45*pow(abs(cos(ang6*2.5)),3.0);
+  a=clamp((k-r)/px,0.0,1.0);
+#elif SHAPE == 7
+  vec4 t=texture(uIcon, mix(uIconRect.xy, uIconRect.zw, vUv)); rgb*=t.rgb; a=t.a;
+#endif
   frag=vec4(rgb,uColor.a*a); })";
-
-// Painted icons: a program of their own, so that the plain shapes never pay for a texture fetch (a
-// software rasteriser runs both sides of a branch).
-const char* kIconFs = R"(#version 330 core
-in vec2 vUv; out vec4 frag; uniform vec4 uColor; uniform float uFill; uniform int uFillMethod;
-uniform sampler2D uIcon; uniform vec4 uIconRect;
-void main(){
-  vec2 p=vUv*2.0-1.0;
-  if(uFillMethod==0 && vUv.x>uFill) discard;
-  if(uFillMethod==1 && vUv.y>uFill) discard;
-  if(uFillMethod==2){ float ang=atan(p.x,p.y)/6.2831853+0.5; if(ang>uFill) discard; }
-  vec4 t=texture(uIcon, mix(uIconRect.xy, uIconRect.zw, vUv)); frag=vec4(uColor.rgb*t.rgb, uColor.a*t.a); })";
 
 // Glyphs carry their colour, so that many texts go in one draw.
 const char* kGlyphVs = R"(#version 330 core
@@ -370,15 +377,9 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
         litU_[i] = {p.Uniform("uModel"), p.Uniform("uNormal"), p.Uniform("uViewProj"), p.Uniform("uColor"),
                     p.Uniform("uEmission"), p.Uniform("uLightDir"), p.Uniform("uEye"), p.Uniform("uSpec")};
     }
-    if (!flat_.Build(kFlatVs, kFlatFs, error)) return false;
     if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
-    flatU_ = {flat_.Uniform("uOrtho"), flat_.Uniform("uColor"),      flat_.Uniform("uShape"),
-              flat_.Uniform("uFill"),  flat_.Uniform("uFillMethod"), flat_.Uniform("uSize")};
-    if (!icon_.Build(kFlatVs, kIconFs, error)) return false;
-    iconU_ = {icon_.Uniform("uOrtho"), icon_.Uniform("uColor"), icon_.Uniform("uFill"), icon_.Uniform("uFillMethod"),
-              icon_.Uniform("uIconRect")};
-    icon_.Use();
-    glUniform1i(icon_.Uniform("uIcon"), kIconUnit);
+    // The interface quads' programs are built when first drawn: made here, they would add to the
+    // start-up's peak of memory.
     PrepareIcons();
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
     if (!stretch_.Build(kFlatVs, kStretchFs, error)) return false;
@@ -417,6 +418,36 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     }
     glBindVertexArray(0);
     return true;
+}
+
+bool GameRenderer::BuildQuad(int shape, int fillMethod, std::string& error) {
+    QuadProgram& q = quad_[shape][fillMethod + 1];
+    q.tried = true;
+    const std::string fs = "#version 330 core\n#define SHAPE " + std::to_string(shape) + "\n#define FILL " +
+                           std::to_string(fillMethod) + "\n" + kQuadFs;
+    if (!q.program.Build(kFlatVs, fs.c_str(), error)) return false;
+    const GlProgram& p = q.program;
+    q.ortho = p.Uniform("uOrtho"), q.color = p.Uniform("uColor"), q.fill = p.Uniform("uFill");
+    q.size = p.Uniform("uSize"), q.iconRect = p.Uniform("uIconRect");
+    if (shape == 7) {
+        p.Use();
+        glUniform1i(p.Uniform("uIcon"), kIconUnit);
+    }
+    q.built = true;
+    return true;
+}
+
+const GameRenderer::QuadProgram* GameRenderer::Quad(int shape, int fillMethod) {
+    if (shape < 0 || shape >= kQuadShapes) shape = 0;
+    if (fillMethod < -1 || fillMethod >= kQuadFills - 1) fillMethod = -1;
+    QuadProgram& q = quad_[shape][fillMethod + 1];
+    if (!q.tried) {
+        std::string error;
+        if (!BuildQuad(shape, fillMethod, error))
+            Log::Error("renderer: the program of shape " + std::to_string(shape) + ", fill " +
+                       std::to_string(fillMethod) + " does not build: " + error);
+    }
+    return q.built ? &q : nullptr;
 }
 
 void GameRenderer::SetFrontFace(bool mirrored) {
@@ -795,22 +826,15 @@ void GameRenderer::DrawQuad2D(const Vector2 c[4], Color color, int shape, float 
     const float v[24] = {c[0].x, c[0].y, 0, 0, c[3].x, c[3].y, 1, 0, c[2].x, c[2].y, 1, 1,
                          c[0].x, c[0].y, 0, 0, c[2].x, c[2].y, 1, 1, c[1].x, c[1].y, 0, 1};
     FlushText();  // the texts queued before this quad lie under it
-    if (shape == 7) {
-        icon_.Use();
-        glUniformMatrix4fv(iconU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
-        SetColor(iconU_.color, color);
-        glUniform1f(iconU_.fill, fill);
-        glUniform1i(iconU_.fillMethod, fillMethod);
-        glUniform4f(iconU_.iconRect, iconRect.x, iconRect.y, iconRect.z, iconRect.w);
-    } else {
-        flat_.Use();
-        glUniformMatrix4fv(flatU_.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
-        SetColor(flatU_.color, color);
-        glUniform1i(flatU_.shape, shape);
-        glUniform1f(flatU_.fill, fill);
-        glUniform1i(flatU_.fillMethod, fillMethod);
-        glUniform2f(flatU_.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
-    }
+    const QuadProgram* program = Quad(shape, fillMethod);
+    if (!program) return;
+    const QuadProgram& u = *program;
+    u.program.Use();
+    glUniformMatrix4fv(u.ortho, 1, GL_FALSE, glm::value_ptr(ortho_));
+    SetColor(u.color, color);
+    glUniform1f(u.fill, fill);
+    glUniform2f(u.size, glm::length(c[3] - c[0]), glm::length(c[1] - c[0]));
+    if (shape == 7) glUniform4f(u.iconRect, iconRect.x, iconRect.y, iconRect.z, iconRect.w);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     // A fresh store each time: rewriting one the driver may still be reading would make it wait.

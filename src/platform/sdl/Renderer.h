@@ -142,16 +142,20 @@ private:
     GlProgram lit_[kLitPrograms];
     LitUniforms litU_[kLitPrograms]{};
     int litInUse_ = -1;
-    GlProgram flat_;
     GlProgram glyph_;
-    // Uniform locations, looked up once when the programs are built.
-    struct {
-        int ortho, color, shape, fill, fillMethod, size;
-    } flatU_{};
-    GlProgram icon_;  // the painted icons'
-    struct {
-        int ortho, color, fill, fillMethod, iconRect;
-    } iconU_{};
+    // The interface quads' programs by shape (0-6 plain, 7 a painted icon) and fill method (-1 none,
+    // then Image::FillMethod's order), each built the first time it is drawn.
+    static constexpr int kQuadShapes = 8, kQuadFills = 4;
+    struct QuadProgram {
+        GlProgram program;
+        bool tried = false, built = false;
+        int ortho = -1, color = -1, fill = -1, size = -1, iconRect = -1;  // uniform locations
+    };
+    bool BuildQuad(int shape, int fillMethod, std::string& error);
+    /// The program of a shape and fill, built when first asked for; nullptr (logged once) when it
+    /// does not build.
+    const QuadProgram* Quad(int shape, int fillMethod);
+    QuadProgram quad_[kQuadShapes][kQuadFills];
     // The icon atlas: square cells of painted icons, by sprite name and by picture.
     static constexpr int kIconUnit = 1;  // its texture unit (the font's is 0)
     // Eight by three cells hold the 22 pictures the shipped game shows with two to spare (a row

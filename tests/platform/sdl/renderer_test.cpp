@@ -1,7 +1,8 @@
 // What the renderer's shortcuts must not change: culled back faces never open a view into an object
 // (mirrored ones included) and a single sheet shows from both sides; texts drawn in one batch keep
 // their place between the pictures drawn before and after them. And what it adds to the room: blob
-// shadows on the surface an object stands on, surface patterns, softened edges when multisampled.
+// shadows on the surface an object stands on, surface patterns, softened edges when multisampled;
+// every interface shape under every fill.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,4 +285,55 @@ TEST(Renderer, MultisamplingSoftensTheEdgesOfAShape) {
     };
     EXPECT_EQ(between(1), 0) << "one sample: hard edges";
     EXPECT_GT(between(4), 200) << "four samples: the edges are blended";
+}
+
+TEST(Renderer, EveryInterfaceShapeIsCutByItsFill) {
+    // Each plain shape and a painted icon, whole and half filled each way: the kept half shows the
+    // picture, the cut half (left half kept by a horizontal or radial fill, the bottom by a vertical
+    // one) shows only the background.
+    const char* sprites[] = {"", "circle", "panel", "ring", "diamond", "recipe_latte", "star", "icon_coffee_beans"};
+    const int fills[] = {-1, 0, 1, 2};
+    constexpr float kSize = 100, kStep = 120;
+    auto name = [](int shape, int fill) { return std::to_string(shape) + "/" + std::to_string(fill); };
+    DrawOnce(
+        [&](World& w) {
+            GameObject* canvas = w.CreateObject("canvas");
+            canvas->AddComponent<RectTransform>();
+            canvas->AddComponent<Canvas>();
+            for (int s = 0; s < 8; ++s)
+                for (int f : fills) {
+                    GameObject* go = w.CreateObject(name(s, f), &canvas->transform());
+                    auto* rt = go->AddComponent<RectTransform>();
+                    rt->SetSizeDelta({kSize, kSize});
+                    rt->SetAnchoredPosition({(static_cast<float>(f) - 0.5f) * kStep, (3.5f - static_cast<float>(s)) * kStep});
+                    auto* image = go->AddComponent<Image>();
+                    image->sprite = sprites[s];
+                    if (f >= 0) {
+                        image->type = Image::Type::Filled;
+                        image->fillMethod = static_cast<Image::FillMethod>(f);
+                        image->SetFillAmount(0.5f);
+                    }
+                }
+        },
+        [&](World& w, const std::vector<uint8_t>& rgba, int width, int height) {
+            for (int s = 0; s < 8; ++s)
+                for (int f : fills) {
+                    const Rect r = w.FindObject(name(s, f))->GetComponent<RectTransform>()->screenRect();
+                    int kept = 0, leaked = 0;
+                    for (float y = r.y + 2; y < r.y + r.height - 2; y += 2)
+                        for (float x = r.x + 2; x < r.x + r.width - 2; x += 2) {
+                            const Rgb p = At(rgba, width, height, Vector2(x, y));
+                            const bool drawn = std::abs(p.r - kBackground.r * 255) > 6 ||
+                                               std::abs(p.g - kBackground.g * 255) > 6 ||
+                                               std::abs(p.b - kBackground.b * 255) > 6;
+                            const bool cut = f == 1 ? y > r.y + r.height * 0.5f + 2 : x > r.x + r.width * 0.5f + 2;
+                            if (f >= 0 && cut)
+                                leaked += drawn;
+                            else
+                                kept += drawn;
+                        }
+                    EXPECT_GT(kept, 40) << "sprite \"" << sprites[s] << "\", fill " << f << ": the picture shows";
+                    EXPECT_EQ(leaked, 0) << "sprite \"" << sprites[s] << "\", fill " << f << ": the cut half is empty";
+                }
+        });
 }
