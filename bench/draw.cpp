@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -116,9 +117,12 @@ struct BusyScene {
         return true;
     }
 
-    // One frame as the window draws it, waiting until the driver has finished it.
-    void DrawOnce() {
+    // One frame as the window draws it (straight into its back buffer), waiting until the driver has
+    // finished it; `pixels` takes the picture before the swap.
+    void DrawOnce(std::vector<uint8_t>* pixels = nullptr) {
+        renderer.DrawInto(0, kWidth, kHeight, 0, 0);
         renderer.Draw(*world, kWidth, kHeight);
+        if (pixels) *pixels = renderer.ReadPixels(kWidth, kHeight);
         renderer.Present(kWidth, kHeight);
         window.Present();
         glFinish();
@@ -220,8 +224,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!shot.empty()) {
-        busy.DrawOnce();
-        if (!platform::sdl::WritePng(shot, busy.renderer.ReadPixels(kWidth, kHeight), kWidth, kHeight)) {
+        std::vector<uint8_t> pixels;
+        busy.DrawOnce(&pixels);
+        if (!platform::sdl::WritePng(shot, pixels, kWidth, kHeight)) {
             std::fprintf(stderr, "bench_draw: cannot write %s\n", shot.c_str());
             return 1;
         }

@@ -29,9 +29,10 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into its own framebuffer and only copies colour here: a depth buffer beside
-    // the window's would be two megabytes that nothing reads.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // With a depth buffer the renderer draws a single-sampled frame straight into the window and
+    // makes no framebuffer of its own (whose colour and depth would take twice what this depth buffer
+    // takes); without, the window only takes finished frames.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depth ? 24 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
     SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -19,6 +19,9 @@ struct WindowOptions {
     int height = 960;
     /// No display needed: SDL's offscreen driver (EGL) with a hidden surface.
     bool offscreen = false;
+    /// A depth buffer in the window's own framebuffer, so that the renderer can draw frames straight
+    /// into it (GameRenderer::DrawInto); a run whose frames keep to the renderer's own target needs none.
+    bool depth = true;
     std::string title = "Brewline";
 };
 

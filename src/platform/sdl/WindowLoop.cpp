@@ -59,6 +59,10 @@ int RunFrames(World& world, const WindowRunOptions& options, WindowPicture& shot
     wo.width = options.width;
     wo.height = options.height;
     wo.offscreen = options.offscreen;
+    // A run that pictures its last frame reads it after the buffer swap: from the renderer's own
+    // target. Any other draws straight into the window, sparing the copy of every pixel.
+    const bool intoWindow = options.screenshotPath.empty();
+    wo.depth = intoWindow;
     std::string error;
     if (!window.Open(wo, error)) {
         Log::Error("The window could not be opened: " + error);
@@ -123,6 +127,7 @@ int RunFrames(World& world, const WindowRunOptions& options, WindowPicture& shot
         frozenDrawn = world.frozen();
         if (options.drawWhen && !lastFrame && !options.drawWhen(world, frame)) continue;
         const auto drawStart = Clock::now();
+        if (intoWindow) renderer.DrawInto(0, window.width(), window.height(), screen.viewportX, screen.viewportY);
         renderer.Draw(world, screen.width, screen.height);
         if (window.paused()) renderer.DrawVeil("Paused", screen.width, screen.height);
         if (window.frameCounterVisible()) {
