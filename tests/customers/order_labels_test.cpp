@@ -49,7 +49,33 @@ TEST(OrderLabels, NeighboursAreLiftedApartAndOthersStayPut) {
 
 using namespace customers_test;
 
-TEST_F(CustomersTest, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirOwnCustomers) {
+namespace {
+
+// The customers' day with the label layout and a camera at an eye point, run until the first
+// customers wait in their lines.
+class OrderLabelsDay : public CustomersTest {
+protected:
+    platform::Camera* camera = nullptr;
+
+    /// The customers whose order label shows.
+    std::vector<CustomerController*> RunLabelledDay(const platform::Vector3& eye) {
+        platform::GameObject* go = world.CreateObject("Camera");
+        camera = go->AddComponent<platform::Camera>();
+        camera->isMainCamera = true;
+        go->transform().SetPosition(eye);
+        manager->gameObject().AddComponent<OrderLabelLayout>();
+        manager->OnStart();
+        Seconds(8);
+        std::vector<CustomerController*> labelled;
+        for (const auto& c : manager->customerPool)
+            if (c && c->recipeName && c->recipeName->gameObject().activeInHierarchy()) labelled.push_back(c.Get());
+        return labelled;
+    }
+};
+
+}  // namespace
+
+TEST_F(OrderLabelsDay, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirOwnCustomers) {
     AddRecipe(0, "Never ordered", {IngredientType::Milk});
     AddRecipe(1, "Blueberry Smoothie Deluxe", {IngredientType::Milk});
     gameplay->clientsPerDay = 2;
@@ -57,21 +83,9 @@ TEST_F(CustomersTest, TheLabelsOfCustomersOnNeighbouringLinesStayApartOverTheirO
     CustomersSetup setup = Setup({Line(0, true, 6, 2, 0), Line(1, true, 6, 2, 0.5f)});
     setup.minSpawnIntervalWaitTime = setup.maxSpawnIntervalWaitTime = 1;
     Build(setup);
-    platform::GameObject* eye = world.CreateObject("Camera");
-    auto* camera = eye->AddComponent<platform::Camera>();
-    camera->isMainCamera = true;
-    eye->transform().SetPosition({0.25f, 3, -6});
-    manager->gameObject().AddComponent<OrderLabelLayout>();
-    manager->OnStart();
-    Seconds(8);
-    std::vector<platform::Text*> labels;
-    std::vector<CustomerController*> owners;
-    for (const auto& c : manager->customerPool)
-        if (c && c->recipeName && c->recipeName->gameObject().activeInHierarchy()) {
-            labels.push_back(c->recipeName.Get());
-            owners.push_back(c.Get());
-        }
-    ASSERT_EQ(labels.size(), 2u);
+    const std::vector<CustomerController*> owners = RunLabelledDay({0.25f, 3, -6});
+    ASSERT_EQ(owners.size(), 2u);
+    const platform::Text* labels[] = {owners[0]->recipeName.Get(), owners[1]->recipeName.Get()};
     const auto screen = [&](const platform::Vector3& p) { return camera->WorldToScreenPoint(p); };
     const platform::Vector3 a = screen(labels[0]->transform().position()), b = screen(labels[1]->transform().position());
     const float height = screen(labels[0]->transform().position() + platform::Vector3(0, 0.28f, 0)).y - a.y;
@@ -101,7 +115,7 @@ TEST(OrderLabels, ALabelRunningOffASideIsMovedJustInsideIt) {
     }
 }
 
-TEST_F(CustomersTest, TheLabelOfACustomerAtTheScreensEdgeIsMovedIntoTheView) {
+TEST_F(OrderLabelsDay, TheLabelOfACustomerAtTheScreensEdgeIsMovedIntoTheView) {
     AddRecipe(0, "Never ordered", {IngredientType::Milk});
     AddRecipe(1, "Blueberry Smoothie", {IngredientType::Milk});
     gameplay->clientsPerDay = 1;
@@ -110,17 +124,9 @@ TEST_F(CustomersTest, TheLabelOfACustomerAtTheScreensEdgeIsMovedIntoTheView) {
     CustomersSetup setup = Setup({Line(0, true, 6, 2, -2.2f)});
     setup.minSpawnIntervalWaitTime = setup.maxSpawnIntervalWaitTime = 1;
     Build(setup);
-    platform::GameObject* eye = world.CreateObject("Camera");
-    auto* camera = eye->AddComponent<platform::Camera>();
-    camera->isMainCamera = true;
-    eye->transform().SetPosition({0, 3, -6});
-    manager->gameObject().AddComponent<OrderLabelLayout>();
-    manager->OnStart();
-    Seconds(8);
-    CustomerController* owner = nullptr;
-    for (const auto& c : manager->customerPool)
-        if (c && c->recipeName && c->recipeName->gameObject().activeInHierarchy()) owner = c.Get();
-    ASSERT_NE(owner, nullptr);
+    const std::vector<CustomerController*> labelled = RunLabelledDay({0, 3, -6});
+    ASSERT_EQ(labelled.size(), 1u);
+    CustomerController* owner = labelled[0];
     const platform::Text& label = *owner->recipeName;
     const auto screen = [&](const platform::Vector3& p) { return camera->WorldToScreenPoint(p); };
     const platform::Vector3 rest = screen(owner->transform().TransformPoint(owner->recipeNameOffset));

@@ -11,6 +11,8 @@
 
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "cups/CupController.h"
+#include "cups/CupHolder.h"
 #include "platform/sdl/WindowLoop.h"
 #include "scenes/PlayScene.h"
 #include "support/support.h"
@@ -98,5 +100,13 @@ protected:
     std::unique_ptr<platform::World> world_;
     platform::sdl::WindowRunOptions options_;
 };
+
+/// The first cup seen being filled on a working holder (the bot mid-pour), or none.
+inline CupController* CupPouredOnAWorkingHolder(platform::World& w) {
+    for (auto* c : w.FindObjectsOfType<CupController>())
+        if (c->isBeingFilled && c->currCupHolder && c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder)
+            return c;
+    return nullptr;
+}
 
 }  // namespace testing_support

@@ -27,6 +27,7 @@ using namespace platform;
 namespace {
 
 using testing_support::Picture;
+using testing_support::CupPouredOnAWorkingHolder;
 using testing_support::ShotPath;
 
 Vector2 ToScreen(const Vector3& world) {
@@ -77,13 +78,11 @@ TEST_F(PlayedDay, ACupMidPourShowsItsLiquid) {
         "cup_mid_pour.png",
         [&](World& w) {
             if (!pouring)
-                for (auto* c : w.FindObjectsOfType<CupController>())
-                    if (c->isBeingFilled && c->currCupHolder &&
-                        c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
-                        pouring = *c;
-                        since = w.time();
-                        return true;  // the empty cup, drawn once to compare with
-                    }
+                if (CupController* c = CupPouredOnAWorkingHolder(w)) {
+                    pouring = *c;
+                    since = w.time();
+                    return true;  // the empty cup, drawn once to compare with
+                }
             return pouring && pouring->isBeingFilled && w.time() - since > 1.2;  // the first layer has grown
         },
         [&](World&, const Picture& f) {
@@ -205,13 +204,10 @@ TEST_F(PlayedDay, APressOnAPouringCupSaysStillPouring) {
             if (notes && notes->Find("still pouring")) return notes->Find("still pouring")->age > 0.2f;
             if (pressed) return false;
             // The reviewer's own finger: a press on the first cup seen pouring on a working holder.
-            for (auto* c : w.FindObjectsOfType<CupController>())
-                if (c->isBeingFilled && c->currCupHolder &&
-                    c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
-                    w.input().QueueDown(ToScreen(c->transform().position() + Vector3(0, 0.2f, 0)));
-                    pressed = true;
-                    break;
-                }
+            if (CupController* c = CupPouredOnAWorkingHolder(w)) {
+                w.input().QueueDown(ToScreen(c->transform().position() + Vector3(0, 0.2f, 0)));
+                pressed = true;
+            }
             return false;
         },
         [&](World& w, const Picture& f) {

@@ -30,6 +30,7 @@ using namespace platform;
 namespace {
 
 using testing_support::Picture;
+using testing_support::CupPouredOnAWorkingHolder;
 using testing_support::ShotPath;
 
 Vector2 ScreenPoint(const Vector3& world) { return Vector2(Camera::main()->WorldToScreenPoint(world)); }
@@ -179,12 +180,10 @@ TEST_F(PropsShots, ACupMidPour) {
         "props_mid_pour.png", true, nullptr,
         [&](World& w) {
             if (!pouring)
-                for (auto* c : w.FindObjectsOfType<CupController>())
-                    if (c->isBeingFilled && c->currCupHolder &&
-                        c->currCupHolder->cupHolderType == CupHolderType::WorkingHolder) {
-                        pouring = *c;
-                        since = w.time();
-                    }
+                if (CupController* c = CupPouredOnAWorkingHolder(w)) {
+                    pouring = *c;
+                    since = w.time();
+                }
             return pouring && pouring->isBeingFilled && w.time() - since > 0.8;
         },
         [&](World&, const Picture& px) {

@@ -12,8 +12,7 @@
 #include "platform/World.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/Window.h"
-#include "support/support.h"
+#include "support/offscreen_scene.h"
 
 using namespace platform;
 
@@ -91,18 +90,9 @@ struct WindowTarget {
 
 TEST(RendererIntoWindow, DrawsItsOwnFramebuffersPictureAtThePlayAreaWithBlackBars) {
     std::string error;
-    sdl::Window window;
-    sdl::WindowOptions wo;
-    wo.width = kWindowW;
-    wo.height = kWindowH;
-    wo.offscreen = true;
-    ASSERT_TRUE(window.Open(wo, error)) << error;
-    testing_support::TempDir dir;
-    World world(1, dir.path());
-    world.screen().Resize(kPlayW, kPlayH);
-    world.RegisterScene(0, "fixture", Build);
-    world.LoadScene(0);
-    world.Step(1.f / 60.f);
+    testing_support::OffscreenScene scene;
+    ASSERT_TRUE(scene.Open(kWindowW, kWindowH, kPlayW, kPlayH, Build, error)) << error;
+    World& world = scene.world;
 
     sdl::GameRenderer own;
     ASSERT_TRUE(own.Init(BREWLINE_FONT_FILE, error, 1)) << error;

@@ -10,8 +10,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/Window.h"
-#include "support/support.h"
+#include "support/offscreen_scene.h"
 
 using namespace platform;
 
@@ -57,18 +56,9 @@ bool Light(const std::vector<uint8_t>& rgba, int x, int y) {  // rows start at t
 
 TEST(RendererRoomScale, TheRoomKeepsItsPlaceAndTheInterfaceItsPixels) {
     std::string error;
-    sdl::Window window;
-    sdl::WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.offscreen = true;
-    ASSERT_TRUE(window.Open(wo, error)) << error;
-    testing_support::TempDir dir;
-    World world(1, dir.path());
-    world.screen().Resize(kW, kH);
-    world.RegisterScene(0, "fixture", Build);
-    world.LoadScene(0);
-    world.Step(1.f / 60.f);
+    testing_support::OffscreenScene scene;
+    ASSERT_TRUE(scene.Open(kW, kH, kW, kH, Build, error)) << error;
+    World& world = scene.world;
 
     sdl::GameRenderer renderer;
     ASSERT_TRUE(renderer.Init(BREWLINE_FONT_FILE, error, 1)) << error;
