@@ -395,7 +395,7 @@ struct Physics::Impl {
 
     // A lone shape made again at the object's new scale, in place: no allocation, and the body keeps
     // its velocity; its contacts are found again (as after a rebuild), and it is woken.
-    void Rescale(Entry& e) {
+    void Rescale(Entry& e, bool forStep) {
         const GameObject& go = *e.go.Get();
         const Collider& c = *e.parts[0].ptr;
         const Vector3 s = AbsScale(go);
@@ -420,10 +420,12 @@ struct Physics::Impl {
                 shape->calculateLocalInertia(mass, inertia);
                 body->setMassProps(mass, inertia);
                 body->updateInertiaTensor();
+                e.boundsPad = shape->getContactBreakingThreshold(gContactBreakingThreshold) + kBodyBoundsSlack;
             }
             body->activate(true);
         }
-        dynamics.updateSingleAabb(o);
+        // As after a teleport: the step bounds an awake dynamic body itself.
+        if (!e.dynamic || !forStep) dynamics.updateSingleAabb(o);
     }
 
     // Makes a box or sphere shape again where it stands, as MakeShape would make it (Bullet has no
@@ -586,7 +588,7 @@ struct Physics::Impl {
         if (!go) return;
         switch (Changed(e)) {
             case Change::Shape: Build(e); break;
-            case Change::Scale: Rescale(e); break;
+            case Change::Scale: Rescale(e, forStep); break;
             case Change::None: break;
         }
         if (!e.object) return;
