@@ -52,6 +52,7 @@ void PoolStats::Observe(platform::World& world) {
     if (auto* money = world.FindObjectOfType<MoneyBunchManager>()) {
         int inUse = 0;
         for (const auto& d : money->spawnedDecks) inUse += d.obj.Get() && d.obj.Get()->activeSelf();
+        inUse = std::max(inUse, money->peakInUse());  // decks taken and landed within one frame
         Count(Slot(single_, kMoneyDecks, "moneyDecks"), money, static_cast<int>(money->spawnedDecks.size()), inUse);
     }
     if (auto* ingredients = world.FindObjectOfType<IngredientManager>()) {

@@ -1,6 +1,8 @@
 // The deck pool and the spawning of rewards, one deck every spawnDelay seconds.
 #include "economy/MoneyBunchManager.h"
 
+#include <algorithm>
+
 #include "economy/MoneyManager.h"
 #include "platform/Log.h"
 #include "tween/Timetable.h"
@@ -39,9 +41,18 @@ MoneyDeckModel* MoneyBunchManager::AddDeck() {
 }
 
 MoneyDeckModel* MoneyBunchManager::GetMoneyDeck() {
-    for (MoneyDeckModel& deck : spawnedDecks)
-        if (deck.obj && !deck.obj->activeSelf()) return &deck;
-    return AddDeck();
+    MoneyDeckModel* free = nullptr;
+    int inUse = 1;  // the one handed out
+    for (MoneyDeckModel& deck : spawnedDecks) {
+        if (!deck.obj) continue;
+        if (deck.obj->activeSelf())
+            ++inUse;
+        else if (!free)
+            free = &deck;
+    }
+    if (!free) free = AddDeck();
+    if (free) peakInUse_ = std::max(peakInUse_, inUse);
+    return free;
 }
 
 void MoneyBunchManager::InitMoneyBunch(const Vector3& pos, int amount, float moneyValue) {

@@ -44,6 +44,10 @@ public:
     /// Rewards waiting for the current one to finish spawning.
     int waitingRewardCount() const { return static_cast<int>(waiting_.size()); }
 
+    /// The most decks in use at once, counted as each is taken: a deck may land in the same frame
+    /// after the spawner took another, which a count at the end of the frame would not see.
+    int peakInUse() const { return peakInUse_; }
+
 private:
     struct Reward {
         platform::Vector3 pos;
@@ -60,4 +64,5 @@ private:
     std::deque<Reward> waiting_;
     Reward current_;      // the reward being spawned; amount counts the decks still to come
     platform::TaskHandle spawning_;
+    int peakInUse_ = 0;
 };

@@ -158,11 +158,14 @@ TEST_F(MoneyDecksTest, TwentyFiveDecksGrowThePoolToTwentyFive) {
     Step(2.5);
     ASSERT_EQ(bunch->spawnedDecks.size(), 25u);
     for (size_t i = 0; i < pooled.size(); ++i) EXPECT_EQ(bunch->spawnedDecks[i].obj.Get(), pooled[i]);
+    EXPECT_EQ(bunch->peakInUse(), 25);
     Step(6);
     EXPECT_FLOAT_EQ(money->currentMoney, 12.5f);
     EXPECT_EQ(bunch->spawnedDecks.size(), 25u);  // free decks are reused, not added
     bunch->InitMoneyBunch({0, 0, 0}, 5, 1);
+    Step(1);
     EXPECT_EQ(bunch->spawnedDecks.size(), 25u);
+    EXPECT_EQ(bunch->peakInUse(), 25);  // the most at once, not the decks taken in all
 }
 
 TEST_F(MoneyDecksTest, PendingRewardsAreCreditedBeforeTheTasksDie) {
