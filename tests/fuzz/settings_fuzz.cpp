@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::SetSink([](platform::LogLevel, const std::string&) {});
     const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     g_dir = base / ("brewline-settings-fuzz-" + std::to_string(::getpid()));
+    std::atexit([] {  // a run that ends leaves no folder behind (a crash keeps it, to look at)
+        std::error_code ec;
+        fs::remove_all(g_dir, ec);
+    });
     fs::create_directories(g_dir);
     return 0;
 }
