@@ -21,7 +21,7 @@ for (let i = 0; i < loads; ++i) {
   await browser.close();
 }
 // Frames while the built-in player plays, at the phone's size: 390x844 CSS pixels at ratio 3, drawn
-// at the capped ratio 2 (780x1688), in software WebGL. Animation frames are counted in the page for a
+// at the ratio the page chooses for software WebGL (1: 390x844; a graphics card's is 2). Animation frames are counted in the page for a
 // few seconds once the day is under way.
 const frameRows = await (async () => {
   const browser = await launch();

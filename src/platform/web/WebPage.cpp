@@ -22,10 +22,6 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr double kFastBudgetMs = 12.0;  // game frames per animation frame in `fast`, leaving time to draw
 constexpr float kLongestFrame = 0.1f;   // a stall (a hidden tab) must not jump the game ahead
-// On a software rasteriser the room is drawn at one pixel per CSS pixel, stretched over the canvas
-// (texts and the interface stay at the canvas's resolution): its lighting per pixel is most of a
-// frame there, and four times the pixels at ratio 2 kept it under 30 frames a second.
-constexpr double kSoftwareRoomRatio = 1.0;
 
 // The first frame is on the canvas: the loading indicator goes, and the time is noted (the benchmark
 // reads it).
@@ -79,8 +75,9 @@ public:
         emscripten_webgl_make_context_current(context_);
         // The driver's real name, so that the renderer multisamples on a graphics card only.
         emscripten_webgl_enable_extension(context_, "WEBGL_debug_renderer_info");
-        FitCanvas();
         if (!renderer_.Init(options_.fontPath, error)) return false;
+        maxRatio_ = renderer_.software() ? options_.softwarePixelRatio : options_.maxPixelRatio;
+        FitCanvas();
 
         const char* canvas = options_.canvas.c_str();
         emscripten_set_touchstart_callback(canvas, this, true, &Page::OnTouch);
@@ -99,12 +96,13 @@ public:
     }
 
 private:
-    // The canvas's backing store: its CSS size times the device pixel ratio, capped; the play area
+    // The canvas's backing store: its CSS size times the device pixel ratio, capped (the browser
+    // stretches a smaller one over the page as it composes it); the play area
     // fitted into it with the safe area's insets (the page's own, or those the address simulates).
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
-        ratio_ = std::min(emscripten_get_device_pixel_ratio(), options_.maxPixelRatio);
+        ratio_ = std::min(emscripten_get_device_pixel_ratio(), maxRatio_);
         if (ratio_ <= 0) ratio_ = 1;
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
@@ -262,7 +260,6 @@ private:
         page.FitCanvas();
         const Screen& screen = page.world_.screen();
         page.renderer_.DrawInto(0, page.width_, page.height_, screen.viewportX, screen.viewportY);
-        if (page.renderer_.software()) page.renderer_.SetRoomScale(static_cast<float>(kSoftwareRoomRatio / page.ratio_));
         page.renderer_.Draw(page.world_, screen.width, screen.height);
         page.renderer_.Present(page.width_, page.height_, screen.viewportX, screen.viewportY);
         if (page.options_.afterDraw) page.options_.afterDraw(page.world_);
@@ -286,6 +283,7 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int width_ = 0, height_ = 0;
     double ratio_ = 1;
+    double maxRatio_ = 1;  // the cap for this page's renderer
     double fittedRatio_ = 0;
     double lastTime_ = 0;
     long finger_ = -1;

@@ -1,6 +1,7 @@
 // The game in a browser page: a WebGL 2 canvas filling the viewport at the device pixel ratio
-// (capped), touch and mouse as the pointer, the page's life cycle as the game's pause and focus
-// steps, and the main loop on the browser's animation frames. The same renderer as the window.
+// (capped, lower on a software rasteriser), touch and mouse as the pointer, the page's life cycle
+// as the game's pause and focus steps, and the main loop on the browser's animation frames. The
+// same renderer as the window.
 #pragma once
 #include <functional>
 #include <optional>
@@ -21,6 +22,10 @@ struct PageOptions {
     std::string fontPath;
     /// The render resolution's largest device pixel ratio.
     double maxPixelRatio = 2.0;
+    /// The same on a software rasteriser, where every pixel of every frame is the processor's work:
+    /// at one pixel per CSS pixel (no more than the page's own layout) the frame has a quarter of
+    /// the pixels of ratio 2, and the browser stretches the canvas over the page.
+    double softwarePixelRatio = 1.0;
     /// Safe-area insets to simulate, in CSS pixels; otherwise the page's own (env(safe-area-inset-*)).
     std::optional<Insets> insets;
     /// Several fixed 1/60 s frames per animation frame, one drawn (tests, the bot); otherwise one

@@ -199,3 +199,23 @@ export async function pictureVariety(page) {
     return { colours: counts.size, commonest: Math.max(...counts.values()) / samples, width: c.width, height: c.height };
   }, png);
 }
+
+/// The colours the page shows at `points` (CSS pixels from the top-left), as the browser composes it
+/// (a screenshot at the device's pixels): [r, g, b] each.
+export async function pictureColours(page, points) {
+  const png = await page.screenshot({ encoding: "base64" });
+  return page.evaluate(
+    async (data, points) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const c = new OffscreenCanvas(image.width, image.height);
+      const g = c.getContext("2d");
+      g.drawImage(image, 0, 0);
+      const scale = image.width / window.innerWidth;
+      return points.map(([x, y]) => Array.from(g.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)));
+    },
+    png,
+    points,
+  );
+}

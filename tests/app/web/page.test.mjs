@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety, waitForNoGame } from "./harness.mjs";
+import { serve, launch, phone, phonePage, waitForState, steadyButton, pictureVariety, pictureColours, waitForNoGame } from "./harness.mjs";
 
 const folder = process.argv[2] || "build/web";
 let server;
@@ -46,21 +46,28 @@ async function keptSave(page) {
   );
 }
 
-test("the page loads without a console error and draws the menu at the capped pixel ratio", async () => {
+test("the page loads without a console error and draws the menu at one pixel per CSS pixel on software WebGL, Play where the game says it is", async () => {
   const { page, errors } = await phonePage(browser);
   await page.goto(server.url);
   const { at: play } = await steadyButton(page, "PlayButton");
-  // 390x844 CSS pixels at ratio 3, drawn at ratio 2.
+  // 390x844 CSS pixels at ratio 3; SwiftShader draws at ratio 1 (a graphics card at 2).
   const canvas = await page.$eval("#canvas", (c) => [c.width, c.height]);
-  assert.deepEqual(canvas, [780, 1688]);
+  assert.deepEqual(canvas, [390, 844]);
   await page.waitForFunction(() => window.brewlineFirstFrameMs > 0);
   assert.equal(await page.$eval("#brewline-loading", (e) => e.hidden), true, "the loading indicator is gone");
   const picture = await pictureVariety(page);
   assert.ok(picture.colours >= 40, `a drawn menu has many colours, not ${picture.colours}`);
   assert.ok(picture.commonest < 0.6, `no colour covers most of the page (${picture.commonest})`);
-  // The Play button is where the game says it is, in the page's coordinates.
+  // The Play button is where the game says it is, in the page's coordinates (where a touch presses
+  // it): its orange across its middle, and not above or below it.
   const [x, y] = play;
   assert.ok(x > 100 && x < 290 && y > 200 && y < 700, `Play at ${x},${y}`);
+  const orange = ([r, g, b]) => r > 170 && r - b > 100 && g > 70 && g < 170;
+  const across = [[x - 60, y], [x, y], [x + 60, y]];
+  const beside = [[x, y - 50], [x, y + 50]];
+  const shown = await pictureColours(page, [...across, ...beside]);
+  assert.ok(shown.slice(0, 3).every(orange), `Play's orange across ${JSON.stringify(across)}: ${JSON.stringify(shown)}`);
+  assert.ok(!shown.slice(3).some(orange), `no orange above and below Play: ${JSON.stringify(shown)}`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -110,7 +117,7 @@ test("the play area follows the page: simulated insets, then a turn to landscape
   const [x, y, w, h] = wide.playArea;
   assert.ok(near(h, 390) && near(w, (390 * 9) / 16) && near(x, (844 - w) / 2) && near(y, 0), `pillarboxed: ${wide.playArea}`);
   const canvas = await page.$eval("#canvas", (c) => [c.width, c.height]);
-  assert.deepEqual(canvas, [1688, 780], "the canvas follows the page at the capped ratio");
+  assert.deepEqual(canvas, [844, 390], "the canvas follows the page at the software rasteriser's ratio");
   // A tap on the bar beside the play area presses nothing; Play, where the page says it is, starts the day.
   await page.touchscreen.tap(x / 2, 200);
   const { at: play } = await steadyButton(page, "PlayButton");
