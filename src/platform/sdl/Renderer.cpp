@@ -620,6 +620,8 @@ void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+void GameRenderer::Finish() { glFinish(); }
+
 std::vector<uint8_t> GameRenderer::ReadPixels(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());

@@ -52,6 +52,9 @@ public:
     /// software rasteriser that copy costs about as much as a frame of the interface. Only without
     /// multisampling (the window's framebuffer has none); false, changing nothing, with it.
     bool DrawInto(unsigned framebuffer, int windowWidth, int windowHeight, int x, int y);
+    /// Waits until the driver has drawn everything asked of it (what a buffer swap does for a window
+    /// on the screen).
+    void Finish();
     /// The last frame, RGBA, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height);
     /// Samples per pixel of the frame (1: no multisampling); known after Init.

@@ -145,8 +145,15 @@ int RunFrames(World& world, const WindowRunOptions& options, WindowPicture& shot
         if (options.inspect)
             options.inspect(world, frame, renderer.ReadPixels(screen.width, screen.height), screen.width, screen.height);
         const auto hooksEnd = Clock::now();
-        renderer.Present(window.width(), window.height(), screen.viewportX, screen.viewportY);
-        window.Present();
+        if (options.offscreen) {
+            // A hidden window shows nothing: a frame is neither copied there nor swapped (the driver
+            // would fill the window's own buffers, and a copy of the frame on the way, for nobody),
+            // only finished, as the swap would have it.
+            renderer.Finish();
+        } else {
+            renderer.Present(window.width(), window.height(), screen.viewportX, screen.viewportY);
+            window.Present();
+        }
         const double hooks = std::chrono::duration<double>(hooksEnd - hooksStart).count();
         const double frameTime = since(frameStart) - hooks;
         frameSeconds += frameTime;
