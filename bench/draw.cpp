@@ -151,6 +151,7 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["real_ms_per_frame"] = wall * 1e3 / n;
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["meshes"] = s.meshes;
+    state.counters["triangles"] = s.triangles;
     // The driver's name, without the commas that would split the CSV line scripts/bench reads.
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::replace(renderer.begin(), renderer.end(), ',', ';');

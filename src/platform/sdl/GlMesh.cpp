@@ -211,6 +211,47 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments) {
     return v;
 }
 
+int SegmentsAround(Primitive p, int segments) {
+    switch (p) {
+        case Primitive::Cylinder:
+        case Primitive::Cone:
+        case Primitive::Sphere:
+        case Primitive::Capsule:
+        case Primitive::Ring: return segments;
+        case Primitive::Torus:
+        case Primitive::Tumbler:
+        case Primitive::Dome: return segments * 2 / 3;
+        case Primitive::Box:
+        case Primitive::Plane:
+        case Primitive::Quad:
+        case Primitive::RoundedBox: return 0;
+    }
+    return 0;
+}
+
+Bounds BoundsOf(const std::vector<Vertex>& vertices) {
+    if (vertices.empty()) return {};
+    Bounds b{vertices.front().position, vertices.front().position};
+    for (const Vertex& v : vertices) {
+        b.min = glm::min(b.min, v.position);
+        b.max = glm::max(b.max, v.position);
+    }
+    return b;
+}
+
+bool OutsideView(const Matrix4& clipFromLocal, const Bounds& box) {
+    // Bits of the sides each corner lies beyond; the box is out when one bit is set for all eight.
+    unsigned all = 0x3f;
+    for (int k = 0; k < 8 && all; ++k) {
+        const glm::vec4 c = clipFromLocal * glm::vec4(k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y,
+                                                      k & 4 ? box.max.z : box.min.z, 1);
+        const unsigned out = (c.x < -c.w) | (c.x > c.w) << 1 | (c.y < -c.w) << 2 | (c.y > c.w) << 3 |
+                             (c.z < -c.w) << 4 | (c.z > c.w) << 5;
+        all &= out;
+    }
+    return all != 0;
+}
+
 bool IsClosed(Primitive p) { return p != Primitive::Plane && p != Primitive::Quad; }
 
 IndexedMesh IndexVertices(const std::vector<Vertex>& triangles) {
@@ -232,7 +273,7 @@ IndexedMesh IndexVertices(const std::vector<Vertex>& triangles) {
     return out;
 }
 
-GlMesh::GlMesh(const std::vector<Vertex>& triangles) {
+GlMesh::GlMesh(const std::vector<Vertex>& triangles) : bounds_(BoundsOf(triangles)) {
     const IndexedMesh mesh = IndexVertices(triangles);
     count_ = static_cast<int>(mesh.indices.size());
     glGenVertexArrays(1, &vao_);
@@ -254,7 +295,8 @@ GlMesh::GlMesh(const std::vector<Vertex>& triangles) {
     glBindVertexArray(0);
 }
 
-GlMesh::GlMesh(GlMesh&& o) noexcept : vao_(o.vao_), vbo_(o.vbo_), ibo_(o.ibo_), count_(o.count_) {
+GlMesh::GlMesh(GlMesh&& o) noexcept
+    : vao_(o.vao_), vbo_(o.vbo_), ibo_(o.ibo_), count_(o.count_), bounds_(o.bounds_) {
     o.vao_ = o.vbo_ = o.ibo_ = 0;
     o.count_ = 0;
 }
@@ -264,6 +306,7 @@ GlMesh& GlMesh::operator=(GlMesh&& o) noexcept {
     std::swap(vbo_, o.vbo_);
     std::swap(ibo_, o.ibo_);
     std::swap(count_, o.count_);
+    std::swap(bounds_, o.bounds_);
     return *this;
 }
 

@@ -27,6 +27,21 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments = 24);
 /// can be culled. A plane or a quad is a single sheet, seen from both sides.
 bool IsClosed(Primitive p);
 
+/// The segments around a primitive built with `segments` (the props' shapes take fewer than the
+/// round bodies); 0 for the flat-sided ones, whose corners never change.
+int SegmentsAround(Primitive p, int segments);
+
+/// The box a mesh's corners lie in, in its own space.
+struct Bounds {
+    Vector3 min{0}, max{0};
+};
+Bounds BoundsOf(const std::vector<Vertex>& vertices);
+
+/// True when `box`, carried to clip space by `clipFromLocal` (projection, view and model), lies wholly
+/// outside the view: all eight corners beyond one of its six sides. A box across a corner of the view
+/// may pass although it shows nothing; one that shows a pixel never fails.
+bool OutsideView(const Matrix4& clipFromLocal, const Bounds& box);
+
 /// Triangles as shared vertices and indices into them (each distinct vertex kept once, in first-use
 /// order), so that the vertex shader runs once per corner, not once per triangle corner.
 struct IndexedMesh {
@@ -43,10 +58,14 @@ public:
     GlMesh& operator=(GlMesh&& o) noexcept;
     ~GlMesh();
     void Draw() const;
+    const Bounds& bounds() const { return bounds_; }
+    /// Triangles drawn by Draw.
+    int triangles() const { return count_ / 3; }
 
 private:
     uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
     int count_ = 0;
+    Bounds bounds_;
 };
 
 class GlProgram {

@@ -73,6 +73,9 @@ void main(){
 #endif
 })";
 
+// The levels of detail of the round meshes, by segments around (the finest is the one they always had).
+constexpr int kDetailSegments[] = {24, 16, 12, 8};
+
 // The key light's direction (from above, behind the camera's left).
 const Vector3 kLightDir{-0.3f, -0.8f, 0.6f};
 
@@ -388,8 +391,16 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     glUniform1i(stretch_.Uniform("uRoom"), kRoomUnit);
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
                        MeshKind::Quad, MeshKind::Cone, MeshKind::Torus, MeshKind::Ring, MeshKind::Tumbler, MeshKind::Dome,
-                       MeshKind::RoundedBox})
-        meshes_.emplace(k, GlMesh(BuildPrimitive(ToPrimitive(k))));
+                       MeshKind::RoundedBox}) {
+        DetailLevels& d = meshes_[k];
+        for (int segments : kDetailSegments) {
+            const int around = SegmentsAround(ToPrimitive(k), segments);
+            if (!d.levels.empty() && around == 0) break;  // flat sides: one level
+            d.levels.emplace_back(BuildPrimitive(ToPrimitive(k), segments));
+            // A circle of radius r drawn with n sides strays r (1 - cos(pi / n)) inside it.
+            d.maxPixels.push_back(around > 0 ? 0.5f / (1 - std::cos(3.14159265f / float(around))) : 1e30f);
+        }
+    }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     software_ = OnSoftwareRenderer();
@@ -464,8 +475,29 @@ void GameRenderer::UseLit(int program) {
     litInUse_ = program;
 }
 
+const GlMesh& GameRenderer::Detailed(MeshKind kind, const Matrix4& clip, const Matrix4& model) const {
+    const DetailLevels& d = meshes_.at(kind);
+    const Bounds& box = d.levels.front().bounds();
+    const glm::vec4 centre = clip * glm::vec4((box.min + box.max) * 0.5f, 1);
+    if (d.levels.size() == 1 || centre.w < 1e-3f) return d.levels.front();
+    // The mesh's largest half extent in the world, on the screen at its centre's distance.
+    const Vector3 half = (box.max - box.min) * 0.5f;
+    const float radius = std::max({half.x * glm::length(Vector3(model[0])), half.y * glm::length(Vector3(model[1])),
+                                   half.z * glm::length(Vector3(model[2]))});
+    const float pixels = radius * pixelsPerClipUnit_ / centre.w;
+    size_t level = 0;
+    while (level + 1 < d.levels.size() && pixels <= d.maxPixels[level + 1]) ++level;
+    return d.levels[level];
+}
+
 void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Color emission, float alpha,
                             const Material* material) {
+    const Matrix4 clip = viewProj_ * model;
+    if (OutsideView(clip, meshes_.at(kind).levels.front().bounds())) {
+        ++stats_.outside;
+        return;
+    }
+    const GlMesh& mesh = Detailed(kind, clip, model);
     UseLit(material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0);
     const LitUniforms& u = litU_[litInUse_];
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -475,8 +507,9 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
     SetColor(u.color, color);
     SetColor(u.emission, emission);
     SetColor(u.spec, material ? Spec(*material) : kDefaultSpec);
-    meshes_[kind].Draw();
+    mesh.Draw();
     ++stats_.meshes;
+    stats_.triangles += mesh.triangles();
     ++stats_.drawCalls;
 }
 
@@ -654,9 +687,12 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     const Matrix4 view = cam->viewMatrix();
     viewProj_ = cam->projectionMatrix() * view;
     viewMirrored_ = Mirrors(view);
+    pixelsPerClipUnit_ = 0.5f * float(roomScaled_ ? roomH_ : height) * std::abs(cam->projectionMatrix()[1][1]);
     frontFaceMirrored_ = -1;
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    // Opaque surfaces cover what lies behind them: unblended, the software rasteriser neither reads the
+    // frame under them nor mixes it in.
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
     const Vector3 eye = cam->transform().position();
@@ -702,6 +738,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);  // translucent ones show their far side through the near one
 
     glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
     DrawBlobShadows(world, opaque);
     std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     for (auto& it : translucent)
@@ -816,7 +853,7 @@ void GameRenderer::DrawBlobShadows(World& world, const std::vector<DrawItem>& op
                           glm::scale(Matrix4(1), Vector3(2 * r, 1, 2 * r));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(m));
         SetColor(u.color, Color{0, 0, 0, 0.5f * std::clamp(s->strength, 0.f, 1.f) / (1 + lift * 1.2f)});
-        meshes_[MeshKind::Plane].Draw();
+        meshes_.at(MeshKind::Plane).levels.front().Draw();
         ++stats_.drawCalls;
         ++stats_.shadows;
     }

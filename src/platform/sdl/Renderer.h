@@ -29,6 +29,8 @@ struct RenderStats {
     int widgets = 0;
     int drawCalls = 0;  // GL draw commands issued
     int shadows = 0;    // blob shadows drawn
+    int outside = 0;    // meshes left out as wholly outside the view
+    int triangles = 0;  // triangles of the meshes drawn
 };
 
 class GameRenderer {
@@ -174,7 +176,16 @@ private:
     struct {
         int ortho, atlas;
     } glyphU_{};
-    std::map<MeshKind, GlMesh> meshes_;
+    // A round mesh at a few levels of detail, finest first; a small one on the screen takes the
+    // coarsest whose outline strays less than half a pixel from the finest's.
+    struct DetailLevels {
+        std::vector<GlMesh> levels;
+        std::vector<float> maxPixels;  // the largest radius on the screen, in pixels, each level suits
+    };
+    /// The level of `kind` for a mesh carried to clip space by `clip` with `model` its world matrix.
+    const GlMesh& Detailed(MeshKind kind, const Matrix4& clip, const Matrix4& model) const;
+    std::map<MeshKind, DetailLevels> meshes_;
+    float pixelsPerClipUnit_ = 1;  // a length of 1 at clip distance 1, in pixels of the room's target
     std::vector<ShadowTop> shadowTops_;  // kept between frames: no allocation once it has grown
     Font font_;
     unsigned quadVao_ = 0, quadVbo_ = 0;

@@ -1,11 +1,13 @@
 // The procedural primitives as the renderer culls them: every triangle wound the same way about its
-// normal, the closed ones without a hole (so only their outside is ever seen), and the indexed form
-// the same triangles with shared corners.
+// normal, the closed ones without a hole (so only their outside is ever seen), the indexed form
+// the same triangles with shared corners; the view test of a box and the coarser levels of detail.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/sdl/GlMesh.h"
 
@@ -84,4 +86,54 @@ TEST(Primitives, IndexingKeepsTheTrianglesAndSharesTheirCorners) {
     }
     EXPECT_EQ(sdl::IndexVertices(sdl::BuildPrimitive(Primitive::Box)).vertices.size(), 24u)  // 4 per face
         << "corners with different normals stay apart";
+}
+
+// The view's test of a mesh's box: out only when all of it lies beyond one side of the view.
+TEST(Primitives, ABoxIsOutsideTheViewOnlyWhenWhollyBeyondOneOfItsSides) {
+    const Matrix4 viewProj = glm::perspective(glm::radians(60.f), 0.5625f, 0.3f, 100.f) *
+                             glm::lookAt(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, 1, 0));
+    const sdl::Bounds unit = sdl::BoundsOf(sdl::BuildPrimitive(Primitive::Box));
+    EXPECT_TRUE(unit.min == Vector3(-0.5f) && unit.max == Vector3(0.5f));
+    struct Case {
+        const char* name;
+        Vector3 at;
+        float size;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, -5}, 1, false},
+        {"across the left edge", {-1.6f, 0, -5}, 1, false},
+        {"beyond the left edge", {-2.5f, 0, -5}, 1, true},
+        {"beyond the right edge", {2.5f, 0, -5}, 1, true},
+        {"above", {0, 4, -5}, 1, true},
+        {"below", {0, -4, -5}, 1, true},
+        {"behind the camera", {0, 0, 3}, 1, true},
+        {"across the near plane", {0, 0, -0.2f}, 0.5f, false},
+        {"past the far plane", {0, 0, -120}, 1, true},
+        {"around the camera", {0, 0, 0}, 20, false},
+    };
+    for (const Case& c : cases) {
+        const Matrix4 model = glm::scale(glm::translate(Matrix4(1), c.at), Vector3(c.size));
+        EXPECT_EQ(sdl::OutsideView(viewProj * model, unit), c.outside) << c.name;
+    }
+}
+
+// The coarser levels of a round primitive: fewer triangles, inside the finest one's box (which the
+// view's test uses for all of them).
+TEST(Primitives, CoarserLevelsHaveFewerTrianglesInsideTheFinestBox) {
+    for (const Named& n : kPrimitives) {
+        if (sdl::SegmentsAround(n.primitive, 24) == 0) continue;
+        const auto finest = sdl::BuildPrimitive(n.primitive, 24);
+        const sdl::Bounds box = sdl::BoundsOf(finest);
+        size_t triangles = finest.size();
+        for (int segments : {16, 12, 8}) {
+            const auto level = sdl::BuildPrimitive(n.primitive, segments);
+            EXPECT_LT(level.size(), triangles) << n.name << " at " << segments;
+            triangles = level.size();
+            const sdl::Bounds b = sdl::BoundsOf(level);
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(b.min, box.min - 1e-5f)) &&
+                        glm::all(glm::lessThanEqual(b.max, box.max + 1e-5f)))
+                << n.name << " at " << segments;
+        }
+    }
 }
