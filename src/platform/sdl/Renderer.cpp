@@ -385,10 +385,7 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     // start-up's peak of memory.
     PrepareIcons();
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
-    if (!stretch_.Build(kFlatVs, kStretchFs, error)) return false;
-    stretchOrtho_ = stretch_.Uniform("uOrtho");
-    stretch_.Use();
-    glUniform1i(stretch_.Uniform("uRoom"), kRoomUnit);
+    // The stretch program is built when a room is first drawn scaled: most runs never do.
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
                        MeshKind::Quad, MeshKind::Cone, MeshKind::Torus, MeshKind::Ring, MeshKind::Tumbler, MeshKind::Dome,
                        MeshKind::RoundedBox}) {
@@ -588,6 +585,22 @@ void GameRenderer::BeginTarget(int width, int height, Color bg) {
 
 void GameRenderer::SetRoomScale(float scale) { roomScale_ = std::clamp(scale, 0.25f, 1.f); }
 
+bool GameRenderer::StretchReady() {
+    if (!stretchTried_) {
+        stretchTried_ = true;
+        std::string error;
+        if (stretch_.Build(kFlatVs, kStretchFs, error)) {
+            stretchOrtho_ = stretch_.Uniform("uOrtho");
+            stretch_.Use();
+            glUniform1i(stretch_.Uniform("uRoom"), kRoomUnit);
+            stretchBuilt_ = true;
+        } else {
+            Log::Error("renderer: the room's stretch program does not build, the room is drawn at full scale: " + error);
+        }
+    }
+    return stretchBuilt_;
+}
+
 void GameRenderer::BeginRoom(int width, int height, Color bg) {
     const int w = std::max(1, static_cast<int>(std::lround(width * roomScale_)));
     const int h = std::max(1, static_cast<int>(std::lround(height * roomScale_)));
@@ -675,7 +688,7 @@ void GameRenderer::Draw(World& world, int width, int height) {
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};
     BeginTarget(width, height, bg);
-    roomScaled_ = cam && roomScale_ < 1;
+    roomScaled_ = cam && roomScale_ < 1 && StretchReady();
     if (roomScaled_) BeginRoom(width, height, bg);
     if (cam) DrawScene(world, width, height);
     DrawInterface(world, width, height);

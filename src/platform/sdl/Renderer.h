@@ -122,7 +122,11 @@ private:
     bool roomScaled_ = false;  // this frame's room is in its own target
     unsigned roomFbo_ = 0, roomColor_ = 0, roomDepth_ = 0;
     int roomW_ = 0, roomH_ = 0;
-    GlProgram stretch_;  // draws the room's texture over the frame
+    /// The program that draws the room's texture over the frame, built the first time a room is drawn
+    /// scaled; false (logged once) when it does not build.
+    bool StretchReady();
+    GlProgram stretch_;
+    bool stretchTried_ = false, stretchBuilt_ = false;
     int stretchOrtho_ = -1;
     bool software_ = false;
     /// Binds the frame's framebuffer and clears it: the renderer's own, or the window (bars black).
