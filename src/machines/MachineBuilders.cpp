@@ -66,7 +66,10 @@ void Wall(World& world, Transform* parent, Vector3 localPos, Vector3 size) {
 /// An open box of walls around a floor at local height `floorY`: the hopper, the jar.
 void Basin(World& world, Transform* parent, Vector3 centre, Vector3 inner, float floorY) {
     const float t = 0.02f;
-    Wall(world, parent, centre + Vector3(0, floorY - t * 0.5f - centre.y, 0), {inner.x + 2 * t, t, inner.z + 2 * t});
+    // The floor reaches well below what shows: a piece falls up to 7 cm a step, and one whose
+    // centre got past the middle of a thin floor would be pushed out underneath it.
+    const float floor = 0.12f;
+    Wall(world, parent, centre + Vector3(0, floorY - floor * 0.5f - centre.y, 0), {inner.x + 2 * t, floor, inner.z + 2 * t});
     const float h = inner.y;
     const float midY = floorY - centre.y + h * 0.5f;
     Wall(world, parent, centre + Vector3(-(inner.x + t) * 0.5f, midY, 0), {t, h, inner.z + 2 * t});
@@ -155,6 +158,9 @@ Template MakePieceTemplate(const PieceDesign& design) {
                         auto* rb = go->AddComponent<Rigidbody>();
                         rb->mass = design.mass;
                         rb->drag = 0.1f;
+                        // A plain ball looks the same turned: it slides instead of rolling, and a
+                        // heap of them is solved without rolling friction.
+                        rb->freezeRotation = true;
                         return go;
                     }};
 }

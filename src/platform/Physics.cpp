@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <new>
 #include <unordered_map>
 
 #include "platform/GameObject.h"
@@ -49,6 +50,60 @@ bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
     if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
     return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
 }
+
+// A body that cannot turn: its contacts need no rolling or spinning friction rows (three of the five
+// rows of a contact), which would move nothing.
+bool Frozen(const btCollisionObject* o) {
+    const btRigidBody* body = btRigidBody::upcast(o);
+    return body && !body->isStaticOrKinematicObject() && body->getAngularFactor().isZero();
+}
+btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return Frozen(a) || Frozen(b) ? 0 : btManifoldResult::calculateCombinedRollingFriction(a, b);
+}
+
+// Two balls keep their contact from one step to the next, as every other pair of shapes does
+// (Bullet's own ball pair starts afresh at every step): the solver then starts from the impulse
+// of the last step, so a heap of balls holds its shape in a few passes instead of sagging.
+class BallPair : public btActivatingCollisionAlgorithm {
+public:
+    BallPair(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+             const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b),
+          manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+    ~BallPair() override { m_dispatcher->releaseManifold(manifold_); }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* out) override {
+        out->setPersistentManifold(manifold_);
+        const btScalar ra = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+        const btScalar rb = static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+        const btVector3 apart = a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        const btScalar length = apart.length();
+        const btScalar distance = length - (ra + rb);
+        if (distance <= out->m_closestPointDistanceThreshold) {
+            const btVector3 normalOnB = length > SIMD_EPSILON ? apart / length : btVector3(1, 0, 0);
+            out->addContactPoint(normalOnB, b->getWorldTransform().getOrigin() + normalOnB * rb, distance);
+        }
+        out->refreshContactPoints();  // drops the point once the balls have moved apart
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BallPair));
+            return new (memory) BallPair(info, a, b);
+        }
+    };
+
+private:
+    btPersistentManifold* manifold_;
+};
 
 // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, over four
 // megabytes that it writes at start-up. The room keeps about 850 pairs touching at most (ten bot
@@ -157,6 +212,7 @@ struct Physics::Impl {
         uint32_t changes = 0;
         uint32_t poseChanges = 0;  // the transform's change count when `pos` and `rot` were read
         bool kinematic = false;
+        bool frozen = false;  // freezeRotation
         float mass = 0;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;
         std::unique_ptr<btCollisionObject> object;
@@ -200,6 +256,7 @@ struct Physics::Impl {
     // Balls against boxes (the pieces in their hoppers) meet in closed form, not through the
     // general convex search the default configuration would use for them.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    BallPair::CreateFunc ballPair;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     // A heap of balls (the pieces in a hopper) is solved in fewer passes than the rest: a ball
@@ -273,6 +330,7 @@ struct Physics::Impl {
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &ballPair);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(btVector3(0, 0, 0));
         // Nothing here stacks higher than a few pieces: six solver passes settle a pile or a tipped
@@ -283,6 +341,7 @@ struct Physics::Impl {
         // rest, a lone piece rolling): the heavy pieces push each other with impulses far larger.
         dynamics.getSolverInfo().m_leastSquaresResidualThreshold = kSolverResidual;
         gDeactivationTime = kSecondsToSleep;
+        gCalculateCombinedRollingFrictionCallback = &CombinedRollingFriction;
         gDbvtMargin = kTreeMargin;
     }
     ~Impl() {
@@ -345,6 +404,7 @@ struct Physics::Impl {
         e.changes = go->transform().changeCount();
         if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb) {
             e.kinematic = rb->isKinematic;
+            e.frozen = rb->freezeRotation;
             e.mass = rb->mass;
         }
         for (Part& p : e.parts) {
@@ -366,7 +426,8 @@ struct Physics::Impl {
         const GameObject* go = e.go.Get();
         if (!go) return Change::None;
         if (go->layer() != e.builtLayer) return Change::Shape;
-        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb && (rb->isKinematic != e.kinematic || rb->mass != e.mass))
+        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb &&
+            (rb->isKinematic != e.kinematic || rb->mass != e.mass || rb->freezeRotation != e.frozen))
             return Change::Shape;
         bool childMoved = false;
         for (const Part& p : e.parts) {
@@ -552,6 +613,12 @@ struct Physics::Impl {
                     linVel = rb.velocity_;
                     angVel = rb.angularVelocity_;
                 }
+                if (rb.freezeRotation) {
+                    body->setAngularFactor(0);
+                    // Nothing turns it, and no turn of its own is integrated either.
+                    body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+                    angVel = Vector3(0);
+                }
                 body->setLinearVelocity(ToBt(linVel));
                 body->setAngularVelocity(ToBt(angVel));
                 rb.velocity_ = linVel;
@@ -608,6 +675,7 @@ struct Physics::Impl {
         if (!e.dynamic || !body || !rbp) return;
         Rigidbody& rb = *rbp;
         if (rb.velocityDirty_) {
+            if (e.frozen) rb.angularVelocity_ = Vector3(0);
             body->setLinearVelocity(ToBt(rb.velocity_));
             body->setAngularVelocity(ToBt(rb.angularVelocity_));
             rb.velocityDirty_ = false;

@@ -89,6 +89,10 @@ public:
     bool useGravity = true;
     float drag = 0;            // linear damping, 0..1
     float angularDrag = 0.05f; // angular damping, 0..1
+    /// The body never turns: it slides where it would roll or tip, and its contacts are solved
+    /// without rolling or spinning friction (a plain ball looks the same turned; a heap of them is
+    /// solved for a fraction of the cost).
+    bool freezeRotation = false;
 
     Vector3 velocity() const { return velocity_; }
     void SetVelocity(const Vector3& v);

@@ -137,3 +137,26 @@ TEST(MachineBatches, PiecesAreRealBodiesPushedTowardsPositiveAxes) {
         EXPECT_LT(glm::distance(Vector3(p.x, 0, p.z), Vector3(spout.x, 0, spout.z)), 0.2f) << "it stayed in the hopper";
     }
 }
+
+// A piece falls from the spout at over 5 cm a step: wherever in a step it meets the hopper floor
+// (at 0.81 of the machine's height), the floor holds it instead of letting it through.
+TEST(MachineBatches, TheHopperFloorHoldsPiecesFallingFromTheSpout) {
+    MachinesCorner c(10);
+    const Transform& machine = c.coffee->transform();
+    const Vector3 spout = c.coffee->spawnTransform->transform().position();
+    std::vector<Ref<GameObject>> pieces;
+    for (int i = 0; i < 12; ++i) {
+        // Apart, so that none lands on another, and from heights a fraction of a step apart.
+        const Vector3 at = spout + Vector3(0.06f * static_cast<float>(i % 4) - 0.09f, 0.004f * static_cast<float>(i),
+                                           0.08f * static_cast<float>(i / 4) - 0.08f);
+        pieces.emplace_back(*c.world.Instantiate(c.beans->ingredientRigidBody, at, Quaternion(1, 0, 0, 0),
+                                                 &c.coffee->objectsHolder->transform()));
+    }
+    c.RunUntil(c.world.time(), 3);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(pieces[i]);
+        const Vector3 local = machine.InverseTransformPoint(pieces[i]->transform().position());
+        EXPECT_NEAR(local.y, 0.81f + PieceDesign{}.radius, 0.005f) << "on the floor";
+    }
+}

@@ -192,9 +192,10 @@ TEST(PhysicsBodies, DroppedBodiesComeToRestOnTheFloor) {
     struct Case {
         const char* shape;
         float restY;
-    } cases[] = {{"sphere", 0.25f}, {"box", 0.2f}};
+        bool frozen;  // slides to a stop instead of rolling, and never turns
+    } cases[] = {{"sphere", 0.25f, false}, {"box", 0.2f, false}, {"sphere", 0.25f, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shape);
+        SCOPED_TRACE(std::string(c.shape) + (c.frozen ? ", frozen" : ""));
         World w;
         MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
         GameObject* body = w.CreateObject("body");
@@ -204,12 +205,18 @@ TEST(PhysicsBodies, DroppedBodiesComeToRestOnTheFloor) {
         else
             body->AddComponent<BoxCollider>()->size = Vector3(0.4f);
         auto* rb = body->AddComponent<Rigidbody>();
+        rb->freezeRotation = c.frozen;
         rb->AddForce({1, 0, 0}, ForceMode::Impulse);  // lands rolling or sliding
+        if (c.frozen) rb->SetAngularVelocity({0, 0, -8});  // asked to spin: it still does not turn
         StepSeconds(w, 6, 1.f / 60.f);
         EXPECT_NEAR(body->transform().position().y, c.restY, 0.03f);
         EXPECT_LT(glm::length(rb->velocity()), 0.05f);
         EXPECT_TRUE(rb->IsSleeping());
-        EXPECT_LT(std::fabs(body->transform().position().x), 5.f);  // rolling friction stopped it
+        EXPECT_LT(std::fabs(body->transform().position().x), 5.f);  // rolling or sliding friction stopped it
+        if (c.frozen) {
+            EXPECT_EQ(body->transform().rotation(), Quaternion(1, 0, 0, 0));
+            EXPECT_EQ(rb->angularVelocity(), Vector3(0));
+        }
     }
 }
 
@@ -343,40 +350,48 @@ TEST(PhysicsBodies, HitsNameThePartOfABodyTheyMet) {
 }
 
 // Forty small heavy balls poured into an open box, as a machine's hopper fills: they stay inside,
-// heap up instead of sinking into each other, and the heap goes to sleep once the pour is over.
+// heap up instead of sinking into each other, and the heap goes to sleep once the pour is over,
+// whether the balls roll (against rolling friction) or, frozen, only slide and never turn.
 // (Under the heap's weight a ball gives a few millimetres, never half its radius.)
 TEST(PhysicsBodies, PouredBallsHeapUpInABasinAndSleep) {
     constexpr float r = 0.022f, inner = 0.2f, t = 0.02f, give = 0.5f * r;
-    World w;
-    MakeBox(w, "floor", {0, -t / 2, 0}, {inner + 2 * t, t, inner + 2 * t});
-    for (float side : {-1.f, 1.f}) {
-        MakeBox(w, "wall", {side * (inner + t) / 2, 0.2f, 0}, {t, 0.4f, inner + 2 * t});
-        MakeBox(w, "wall", {0, 0.2f, side * (inner + t) / 2}, {inner, 0.4f, t});
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "rolling");
+        World w;
+        MakeBox(w, "floor", {0, -t / 2, 0}, {inner + 2 * t, t, inner + 2 * t});
+        for (float side : {-1.f, 1.f}) {
+            MakeBox(w, "wall", {side * (inner + t) / 2, 0.2f, 0}, {t, 0.4f, inner + 2 * t});
+            MakeBox(w, "wall", {0, 0.2f, side * (inner + t) / 2}, {inner, 0.4f, t});
+        }
+        std::vector<GameObject*> balls;
+        for (int i = 0; i < 40; ++i) {
+            GameObject* b = MakeBall(w, "piece", {0, 0.35f, 0}, r);
+            auto* rb = b->GetComponent<Rigidbody>();
+            rb->mass = 8;
+            rb->drag = 0.1f;
+            rb->freezeRotation = frozen;
+            const float a = 2.4f * static_cast<float>(i);  // a push in a new direction each time
+            rb->AddForce({std::cos(a) * 4, 0, std::sin(a) * 4}, ForceMode::Impulse);
+            balls.push_back(b);
+            StepSeconds(w, 0.1, 0.02f);
+        }
+        StepSeconds(w, 3, 0.02f);
+        float top = 0;
+        for (size_t i = 0; i < balls.size(); ++i) {
+            const Vector3 p = balls[i]->transform().position();
+            SCOPED_TRACE(i);
+            EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), inner / 2 - r + give);
+            EXPECT_GT(p.y, r - give);
+            EXPECT_TRUE(balls[i]->GetComponent<Rigidbody>()->IsSleeping());
+            if (frozen) {
+                EXPECT_EQ(balls[i]->transform().rotation(), Quaternion(1, 0, 0, 0));
+            }
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GT(glm::distance(p, balls[j]->transform().position()), 2 * r - give) << "with " << j;
+            top = std::max(top, p.y);
+        }
+        EXPECT_GT(top, 3 * r);  // more than one layer: the balls stand on each other
     }
-    std::vector<GameObject*> balls;
-    for (int i = 0; i < 40; ++i) {
-        GameObject* b = MakeBall(w, "piece", {0, 0.35f, 0}, r);
-        auto* rb = b->GetComponent<Rigidbody>();
-        rb->mass = 8;
-        rb->drag = 0.1f;
-        const float a = 2.4f * static_cast<float>(i);  // a push in a new direction each time
-        rb->AddForce({std::cos(a) * 4, 0, std::sin(a) * 4}, ForceMode::Impulse);
-        balls.push_back(b);
-        StepSeconds(w, 0.1, 0.02f);
-    }
-    StepSeconds(w, 3, 0.02f);
-    float top = 0;
-    for (size_t i = 0; i < balls.size(); ++i) {
-        const Vector3 p = balls[i]->transform().position();
-        SCOPED_TRACE(i);
-        EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), inner / 2 - r + give);
-        EXPECT_GT(p.y, r - give);
-        EXPECT_TRUE(balls[i]->GetComponent<Rigidbody>()->IsSleeping());
-        for (size_t j = 0; j < i; ++j)
-            EXPECT_GT(glm::distance(p, balls[j]->transform().position()), 2 * r - give) << "with " << j;
-        top = std::max(top, p.y);
-    }
-    EXPECT_GT(top, 3 * r);  // more than one layer: the balls stand on each other
 }
 
 TEST(PhysicsBodies, SameSceneSameResult) {
