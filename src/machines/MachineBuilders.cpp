@@ -199,7 +199,7 @@ CoffeeMachine* MakeCoffeeMachine(World& world, const CoffeeMachineDesign& d, Tra
     Shiny(Mesh(Node(world, "Hopper collar", t, {0, 0.83f, 0.02f}), MeshKind::RoundedBox, {0.34f, 0.04f, 0.34f}, kChrome));
     Shiny(Mesh(Node(world, "Hopper", t, {0, 0.98f, 0.02f}), MeshKind::RoundedBox, {0.31f, 0.28f, 0.31f}, kGlass), 0.9f,
           0.3f);
-    Basin(world, t, {0, 0.94f, 0.02f}, {0.28f, 0.4f, 0.28f}, 0.81f);
+    Basin(world, t, {0, 0.94f, 0.02f}, {0.28f, 0.4f, 0.28f}, 0.85f);  // on the collar, where the pieces show
     m->objectsHolder = Node(world, "Beans", t, Vector3(0));
     m->spawnTransform = Node(world, "Spout", t, {0, 1.2f, 0.02f});
     m->tegllaMesh = Stream(world, t, {0, 1.12f, 0.02f}, 0.16f);

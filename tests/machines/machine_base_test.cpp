@@ -139,7 +139,7 @@ TEST(MachineBatches, PiecesAreRealBodiesPushedTowardsPositiveAxes) {
 }
 
 // A piece falls from the spout at over 5 cm a step: wherever in a step it meets the hopper floor
-// (at 0.81 of the machine's height), the floor holds it instead of letting it through.
+// (on the collar, at 0.85 of the machine's height), the floor holds it instead of letting it through.
 TEST(MachineBatches, TheHopperFloorHoldsPiecesFallingFromTheSpout) {
     MachinesCorner c(10);
     const Transform& machine = c.coffee->transform();
@@ -157,6 +157,6 @@ TEST(MachineBatches, TheHopperFloorHoldsPiecesFallingFromTheSpout) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(pieces[i]);
         const Vector3 local = machine.InverseTransformPoint(pieces[i]->transform().position());
-        EXPECT_NEAR(local.y, 0.81f + PieceDesign{}.radius, 0.005f) << "on the floor";
+        EXPECT_NEAR(local.y, 0.85f + PieceDesign{}.radius, 0.005f) << "on the floor";
     }
 }
