@@ -62,6 +62,7 @@ private:
     friend class World;
     GameObject* owner_ = nullptr;
     uint64_t creationIndex_ = 0;
+    uint32_t slot_ = 0;  // its place in the world's list of components (renumbered when compacted)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

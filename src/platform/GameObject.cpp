@@ -122,7 +122,7 @@ void Component::SetEnabled(bool enabled) {
 TaskHandle Component::StartCoroutine(Task task) {
     // An inactive object cannot run tasks of its own.
     if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return {};
-    owner_->world().NoteHookChange();  // this component now has tasks to step each frame
+    owner_->world().NoteTasksBegun(*this);  // this component now has tasks to step each frame
     return runner_.Start(std::move(task).Anchor(this));
 }
 

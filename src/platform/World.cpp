@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/AudioSettings.h"
 #include "platform/DataFolder.h"
@@ -77,6 +78,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 
 void World::OnComponentAdded(Component* c) {
     c->creationIndex_ = nextCreationIndex_++;
+    c->slot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(c);
     IndexAdded(c);
     NoteStructureChange();
@@ -94,7 +96,7 @@ void World::ActivateComponent(Component* c) {
         c->Awake();
         if (ref && !c->startQueued_) {
             c->startQueued_ = true;
-            startQueue_.emplace_back(*c);
+            QueueStart(*c);
         }
     }
     if (!ref || !c->owner_->activeInHierarchy() || !c->enabled_ || c->enabledCalled_) return;
@@ -135,9 +137,8 @@ void World::DestroyComponentNow(Component* c) {
     for (WorldSystem* s : systemOrder_) s->OnComponentDestroyed(*c);
     c->runner_.KillAll();
     c->MarkDead();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+        components_[c->slot_] = nullptr;
         componentHoles_ = true;
     }
 }
@@ -359,7 +360,9 @@ void World::CompactComponents() {
     componentHoles_ = false;
     const size_t before = components_.size();
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    if (components_.size() != before) NoteHookChange();  // the hook lists hold indices
+    if (components_.size() == before) return;
+    for (uint32_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    NoteHookChange();  // the hook lists hold the old places
 }
 
 void World::RefreshHookLists() {
@@ -376,6 +379,40 @@ void World::RefreshHookLists() {
     hookListsVersion_ = hookVersion_;
 }
 
+void World::AddToHookList(Hook hook, const Component& c) {
+    // Lists waiting for a rebuild get the component then; a current list takes it in its place.
+    if (hookListsVersion_ != hookVersion_) return;
+    std::vector<uint32_t>& list = hookLists_[hook];
+    if (list.empty() || list.back() < c.slot_) {
+        list.push_back(c.slot_);
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), c.slot_);
+    if (*it != c.slot_) list.insert(it, c.slot_);
+}
+
+void World::NoteStarted(const Component& c) {
+    if (c.hasUpdate_) AddToHookList(kUpdate, c);
+    if (c.hasLateUpdate_) AddToHookList(kLateUpdate, c);
+    if (c.hasFixedUpdate_) AddToHookList(kFixedUpdate, c);
+}
+
+void World::NoteTasksBegun(const Component& c) {
+    if (!c.destroyed_) AddToHookList(kRunner, c);
+}
+
+bool World::TakesHook(Hook hook, const Component* c) {
+    if (!c || c->destroyed_) return false;
+    switch (hook) {
+        case kUpdate: return c->hasUpdate_;
+        case kLateUpdate: return c->hasLateUpdate_;
+        case kFixedUpdate: return c->hasFixedUpdate_;
+        case kRunner:
+        case kHookCount: break;
+    }
+    return !c->runner_.Empty();
+}
+
 template <class F>
 void World::ForEachWithHook(Hook hook, F&& f) {
     RefreshHookLists();
@@ -383,12 +420,29 @@ void World::ForEachWithHook(Hook hook, F&& f) {
     assert(!inHookPass_ && "hook passes do not nest");
     inHookPass_ = true;
     hookPass_.assign(hookLists_[hook].begin(), hookLists_[hook].end());
+    bool stale = false;  // a component left the list: one without the hook, gone, or out of tasks
     for (uint32_t i : hookPass_) {
         if (i >= components_.size()) continue;
         Component* c = components_[i];
         if (c && !c->destroyed_) f(c);
+        stale = stale || !TakesHook(hook, components_[i]);
     }
     inHookPass_ = false;
+    if (stale && hookListsVersion_ == hookVersion_)
+        std::erase_if(hookLists_[hook], [&](uint32_t i) { return i >= components_.size() || !TakesHook(hook, components_[i]); });
+}
+
+void World::QueueStart(Component& c) {
+    // The queue stays in creation order, so the first frames run in it without a sort; a component
+    // awoken late (its object activated long after it was made) goes in its place.
+    PendingStart entry{c.creationIndex_, Ref<Component>(c)};
+    if (startQueue_.empty() || startQueue_.back().creationIndex < entry.creationIndex) {
+        startQueue_.push_back(std::move(entry));
+        return;
+    }
+    auto it = std::upper_bound(startQueue_.begin(), startQueue_.end(), entry.creationIndex,
+                               [](uint64_t index, const PendingStart& p) { return index < p.creationIndex; });
+    startQueue_.insert(it, std::move(entry));
 }
 
 void World::RunStarts() {
@@ -397,38 +451,38 @@ void World::RunStarts() {
     const uint64_t seen = structureVersion_;
     // First frames run in creation order; those whose object is inactive wait in the queue. The
     // lists swap places rather than being made anew, so a steady frame allocates nothing.
-    std::vector<Ref<Component>>& queue = startRun_;
-    std::vector<Ref<Component>>& waiting = startWaiting_;
+    std::vector<PendingStart>& queue = startRun_;
+    std::vector<PendingStart>& waiting = startWaiting_;
     queue.swap(startQueue_);
     startQueue_.clear();
     waiting.clear();
-    // Creation indices differ between live components (the gone ones, 0, are passed over). The
-    // queue is mostly in order already: what waited stays in order, and is often all there is.
-    const auto before = [](const Ref<Component>& a, const Ref<Component>& b) {
-        const Component* x = a.Get();
-        const Component* y = b.Get();
-        return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
-    };
-    if (!std::is_sorted(queue.begin(), queue.end(), before)) std::sort(queue.begin(), queue.end(), before);
     bool ranAny = false;
-    for (auto& r : queue) {
-        Component* c = r.Get();
+    for (auto& p : queue) {
+        Component* c = p.component.Get();
         if (!c || c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            waiting.push_back(r);
+            waiting.push_back(std::move(p));
             continue;
         }
         c->started_ = true;
         ranAny = true;
+        NoteStarted(*c);  // it joins the per-frame hook lists
         c->Start();
     }
     queue.clear();
-    // Components queued by the Start calls above go after the ones still waiting.
+    // What waited and what the Start calls above queued, both in creation order, merge into one.
     const bool queuedMore = !startQueue_.empty();
-    waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
-    startQueue_.swap(waiting);
+    if (queuedMore) {
+        std::merge(std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()),
+                   std::make_move_iterator(startQueue_.begin()), std::make_move_iterator(startQueue_.end()),
+                   std::back_inserter(queue),
+                   [](const PendingStart& a, const PendingStart& b) { return a.creationIndex < b.creationIndex; });
+        startQueue_.swap(queue);
+        queue.clear();
+    } else {
+        startQueue_.swap(waiting);
+    }
     waiting.clear();
-    if (ranAny) NoteHookChange();  // the started components join the per-frame hook lists
     startsVersion_ = (ranAny || queuedMore) ? ~0ull : seen;
 }
 

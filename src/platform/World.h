@@ -160,6 +160,8 @@ public:
     /// of components was compacted. A change of activity or of being enabled leaves them valid, as
     /// the hook passes ask each component for both as they go.
     void NoteHookChange() { ++hookVersion_; }
+    /// A component began a task on its own runner: its runner is stepped from this frame on.
+    void NoteTasksBegun(const Component& c);
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     int objectCount() const { return static_cast<int>(objects_.size()); }
     /// Changes whenever an object or component is made or destroyed or an object's activity
@@ -271,16 +273,26 @@ private:
     void PerformLoad(int index);
     template <class F>
     void ForEachLiveComponent(F&& f);
-    // The components that take each per-frame hook, as indices into components_ (stable until the
-    // list is compacted, which is a structure change), rebuilt after every structure change.
+    // The components that take each per-frame hook, as indices into components_ in creation order
+    // (stable until the list is compacted).
     enum Hook { kUpdate, kLateUpdate, kFixedUpdate, kRunner, kHookCount };
     template <class F>
     void ForEachWithHook(Hook hook, F&& f);
     void RefreshHookLists();
+    // The lists change in place as components start or begin tasks (by their places in
+    // components_); they are rebuilt only when components_ is compacted.
+    void AddToHookList(Hook hook, const Component& c);
+    void NoteStarted(const Component& c);
+    static bool TakesHook(Hook hook, const Component* c);  // belongs in that hook's list
     void CompactComponents();
     std::vector<uint32_t> hookLists_[kHookCount];
     std::vector<uint32_t> hookPass_;  // the list of the hook pass under way
-    std::vector<Ref<Component>> startRun_, startWaiting_;  // RunStarts' working lists
+    struct PendingStart {
+        uint64_t creationIndex;  // kept, as a component that is gone no longer tells it
+        Ref<Component> component;
+    };
+    void QueueStart(Component& c);
+    std::vector<PendingStart> startRun_, startWaiting_;  // RunStarts' working lists
     bool inHookPass_ = false;
     uint64_t hookListsVersion_ = ~0ull;
     uint64_t startsVersion_ = ~0ull;
@@ -350,7 +362,7 @@ private:
     size_t activityDepth_ = 0;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;  // a build may destroy what it made
-    std::vector<Ref<Component>> startQueue_;  // awoken, first frame still to come
+    std::vector<PendingStart> startQueue_;  // awoken, first frame still to come, in creation order
     std::vector<std::unique_ptr<Component>> graveyard_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
