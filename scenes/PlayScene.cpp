@@ -2,6 +2,8 @@
 // frames.
 #include "scenes/PlayScene.h"
 
+#include <unordered_set>
+
 #include "scenes/SceneContext.h"
 #include "scenes/Wiring.h"
 #include "scenes/camera_section.h"
@@ -26,8 +28,15 @@ SceneBuildResult Finish(SceneContext& ctx) {
     ctx.Finish();
     WireScene(ctx.world());
     ctx.reader().LogErrors();
-    ctx.reader().WarnUnreadFields();
+    if (ctx.reader().tracksReads()) ctx.reader().WarnUnreadFields();
     return SceneBuildResult{ctx.reader().errors()};
+}
+
+// The play scene's file is loaded again on every day; a text whose unread fields were reported
+// once in this process is built without noting every read and walking the whole file again.
+bool UnreadFieldsReported(const SceneReader& reader) {
+    static std::unordered_set<size_t> reported;
+    return !reported.insert(reader.textHash()).second;
 }
 
 SceneBuildResult BuildPlay(platform::World& world, SceneReader& reader) {
@@ -65,6 +74,7 @@ std::string DefaultScenesDir() { return BREWLINE_SCENES_DIR; }
 
 SceneBuildResult BuildPlayScene(platform::World& world, const std::string& scenesDir) {
     auto reader = SceneReader::FromFile(scenesDir + "/play.json", "scenes/play.json");
+    if (reader->ok() && UnreadFieldsReported(*reader)) reader->StopTrackingReads();
     return BuildPlay(world, *reader);
 }
 

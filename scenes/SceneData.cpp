@@ -280,12 +280,13 @@ std::string SceneNode::RequiredString(std::string_view key) const {
 struct SceneReader::Doc {
     json value;
     bool parsed = false;
+    bool trackReads = true;
     std::set<std::pair<const json*, std::string>> read;  // (object, key) pairs looked at
     std::set<const json*> readObjects;                   // objects of which a key was looked at
 };
 
 void SceneNode::NoteRead(std::string_view key) const {
-    if (!reader_) return;
+    if (!reader_ || !reader_->doc_->trackReads) return;
     const json* obj = static_cast<const json*>(value_);
     reader_->doc_->read.emplace(obj, std::string(key));
     reader_->doc_->readObjects.insert(obj);
@@ -314,7 +315,7 @@ void CollectUnread(const json& v, const std::string& path, const std::set<std::p
 
 std::vector<std::string> SceneReader::UnreadFields() const {
     std::vector<std::string> out;
-    if (doc_->parsed) CollectUnread(doc_->value, "", doc_->read, doc_->readObjects, fileName_, out);
+    if (doc_->parsed && doc_->trackReads) CollectUnread(doc_->value, "", doc_->read, doc_->readObjects, fileName_, out);
     return out;
 }
 
@@ -323,6 +324,14 @@ int SceneReader::WarnUnreadFields() const {
     for (const std::string& line : unread) platform::Log::Warning(line);
     return static_cast<int>(unread.size());
 }
+
+void SceneReader::StopTrackingReads() {
+    doc_->trackReads = false;
+    doc_->read.clear();
+    doc_->readObjects.clear();
+}
+
+bool SceneReader::tracksReads() const { return doc_->trackReads; }
 
 SceneReader::SceneReader(std::string fileName) : doc_(std::make_unique<Doc>()), fileName_(std::move(fileName)) {}
 SceneReader::~SceneReader() = default;
@@ -352,6 +361,7 @@ size_t NestingDepth(std::string_view text) {
 
 std::unique_ptr<SceneReader> SceneReader::FromText(std::string_view text, std::string fileName) {
     std::unique_ptr<SceneReader> reader(new SceneReader(std::move(fileName)));
+    reader->textHash_ = std::hash<std::string_view>{}(text);
     if (NestingDepth(text) > kMaxNesting) {
         reader->Report("", "expected a JSON document nested at most " + std::to_string(kMaxNesting) + " levels deep");
         return reader;

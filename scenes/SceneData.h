@@ -183,6 +183,13 @@ public:
     std::vector<std::string> UnreadFields() const;
     /// Writes each unread field as a warning log line; returns how many there were.
     int WarnUnreadFields() const;
+    /// Stops noting which fields are read (UnreadFields then finds none): for a build of a text
+    /// whose unread fields were already reported, as the play scene does on every load after its
+    /// first.
+    void StopTrackingReads();
+    bool tracksReads() const;
+    /// A hash of the text read, the same for the same text (0 when there was no text).
+    size_t textHash() const { return textHash_; }
 
 private:
     friend class SceneNode;
@@ -191,4 +198,5 @@ private:
     std::unique_ptr<Doc> doc_;
     std::string fileName_;
     std::vector<SceneError> errors_;
+    size_t textHash_ = 0;
 };
