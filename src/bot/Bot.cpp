@@ -206,7 +206,7 @@ std::optional<Vector2> Bot::ScreenOf(const Vector3& world) {
 }
 
 bool Bot::ClickVisibleButton(const char* name) {
-    for (platform::Button* b : world_.FindObjectsOfType<platform::Button>()) {
+    for (platform::Button* b : world_.ObjectsOfType<platform::Button>()) {
         if (b->gameObject().name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
         // A panel on its way in is watched until it stands still, then tapped where it came to rest.
         if (!PanelSlide::Settled(b->gameObject())) return true;
@@ -221,7 +221,7 @@ bool Bot::ClickVisibleButton(const char* name) {
 }
 
 int Bot::ShownStock(IngredientType type) const {
-    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>()) {
+    for (IngredientUIHandler* h : world_.ObjectsOfType<IngredientUIHandler>()) {
         if (h->ingredientType != type) continue;
         const platform::Text* text = h->ingredientAmountText.Get();
         if (!text) return 0;
@@ -241,7 +241,7 @@ bool Bot::IsCupFree(const CupController& cup) const {
 
 CupHolder* Bot::FreeHolder(CupHolderType type) const {
     const CupHolder* spawn = CupControllerManager::instance() ? CupControllerManager::instance()->spawnCupHolder.Get() : nullptr;
-    for (CupHolder* h : world_.FindObjectsOfType<CupHolder>())
+    for (CupHolder* h : world_.ObjectsOfType<CupHolder>())
         if (h->cupHolderType == type && !h->IsOccupied() && h != spawn) return h;
     return nullptr;
 }
@@ -283,7 +283,7 @@ bool Bot::BuyLine() {
     if (!money) return false;
     // The balance is read once the money display has stopped counting, as a player reads it.
     if (const MenuManager* menu = MenuManager::Existing(); menu && !menu->CountsSettled()) return false;
-    for (PurchaseSign* sign : world_.FindObjectsOfType<PurchaseSign>()) {
+    for (PurchaseSign* sign : world_.ObjectsOfType<PurchaseSign>()) {
         platform::Text* price = sign->txt.Get();
         if (!price || !price->isActiveAndEnabled() || price->text.empty()) continue;
         char* end = nullptr;
@@ -375,7 +375,7 @@ bool Bot::AddNext(Job& job) {
         return false;
     }
     IngredientUIHandler* button = nullptr;
-    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>())
+    for (IngredientUIHandler* h : world_.ObjectsOfType<IngredientUIHandler>())
         if (h->ingredientType == next) button = h;
     return DragIngredientOnto(button, *cup, [this, next](const platform::Ref<CupController>& cupRef, bool landed) {
         if (cupRef && !landed) ++stats_.refusedDrops;
@@ -429,7 +429,7 @@ bool Bot::PrepareCup(Job& job) {
         CupController* misfitOnWorking = nullptr;
         int bestScore = -1;
         const bool wantWrong = job.slip == Slip::WrongSize && job.recipe;
-        for (CupController* c : world_.FindObjectsOfType<CupController>()) {
+        for (CupController* c : world_.ObjectsOfType<CupController>()) {
             if (!IsCupFree(*c)) continue;
             const bool onWorking = OnHolderOfType(*c, CupHolderType::WorkingHolder);
             if (wantWrong && c->cupType != job.recipe.Get()->cupType && (onWorking || workingFree)) {
@@ -554,7 +554,7 @@ bool Bot::AddWrongIngredient(Job& job) {
     if (!cup || !recipe) return false;
     const auto& needed = recipe->requiredIngredientTypes;
     IngredientUIHandler* button = nullptr;
-    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>()) {
+    for (IngredientUIHandler* h : world_.ObjectsOfType<IngredientUIHandler>()) {
         if (std::find(needed.begin(), needed.end(), h->ingredientType) != needed.end()) continue;
         if (ShownStock(h->ingredientType) == 0) continue;
         button = h;
@@ -597,7 +597,7 @@ void Bot::TakeNewOrders() {
     RecipeManager* book = RecipeManager::instance();
     if (!customers || !book) return;
     int workingHolders = 0;
-    for (CupHolder* h : world_.FindObjectsOfType<CupHolder>())
+    for (CupHolder* h : world_.ObjectsOfType<CupHolder>())
         if (h->cupHolderType == CupHolderType::WorkingHolder) ++workingHolders;
     if (static_cast<int>(jobs_.size()) >= workingHolders) return;
 
@@ -696,7 +696,7 @@ bool Bot::MakeProduct(IngredientType product) {
     if (!world_.FindObject(view)) return false;
 
     Vector2 from(-1, -1);
-    for (IngredientUIHandler* h : world_.FindObjectsOfType<IngredientUIHandler>())
+    for (IngredientUIHandler* h : world_.ObjectsOfType<IngredientUIHandler>())
         if (h->ingredientType == raw->ingredientType)
             if (const platform::RectTransform* rt = h->gameObject().GetComponent<platform::RectTransform>())
                 from = rt->screenRect().center();
