@@ -107,7 +107,7 @@ std::string Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_) owner_->world().NoteEnabledChange();  // a waiting first frame may run now
+    if (owner_ && enabled) owner_->world().NoteMayStart(*this);  // a waiting first frame may run now
     if (!owner_ || destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

@@ -64,6 +64,7 @@ void Transform::Refresh() const {
         lossyScale_ = localScale_;
     }
     dirty_ = false;
+    inverseKnown_ = false;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -71,7 +72,15 @@ Matrix4 Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    // Placing a child in world space asks for its parent's inverse, which rarely moves meanwhile.
+    Refresh();
+    if (!inverseKnown_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -87,7 +87,9 @@ private:
     mutable Matrix4 world_{1};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 lossyScale_{1};
-    mutable bool dirty_ = true;  // a dirty transform's descendants are all dirty too
+    mutable Matrix4 worldInverse_{1};  // the inverse of world_, once asked for since it changed
+    mutable bool dirty_ = true;        // a dirty transform's descendants are all dirty too
+    mutable bool inverseKnown_ = false;
     uint32_t changes_ = 0;       // counts the turns from clean to dirty
 };
 

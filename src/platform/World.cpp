@@ -99,6 +99,7 @@ void World::ActivateComponent(Component* c) {
             QueueStart(*c);
         }
     }
+    if (ref) NoteMayStart(*c);
     if (!ref || !c->owner_->activeInHierarchy() || !c->enabled_ || c->enabledCalled_) return;
     c->enabledCalled_ = true;
     c->OnEnable();
@@ -420,12 +421,13 @@ void World::ForEachWithHook(Hook hook, F&& f) {
     assert(!inHookPass_ && "hook passes do not nest");
     inHookPass_ = true;
     hookPass_.assign(hookLists_[hook].begin(), hookLists_[hook].end());
-    bool stale = false;  // a component left the list: one without the hook, gone, or out of tasks
+    // `f` answers whether the component still takes the hook; the gone ones leave the list when it
+    // is made again after the compaction that follows them.
+    bool stale = false;
     for (uint32_t i : hookPass_) {
         if (i >= components_.size()) continue;
         Component* c = components_[i];
-        if (c && !c->destroyed_) f(c);
-        stale = stale || !TakesHook(hook, components_[i]);
+        if (c && !c->destroyed_ && !f(c)) stale = true;
     }
     inHookPass_ = false;
     if (stale && hookListsVersion_ == hookVersion_)
@@ -435,6 +437,7 @@ void World::ForEachWithHook(Hook hook, F&& f) {
 void World::QueueStart(Component& c) {
     // The queue stays in creation order, so the first frames run in it without a sort; a component
     // awoken late (its object activated long after it was made) goes in its place.
+    startsMayRun_ = true;
     PendingStart entry{c.creationIndex_, Ref<Component>(c)};
     if (startQueue_.empty() || startQueue_.back().creationIndex < entry.creationIndex) {
         startQueue_.push_back(std::move(entry));
@@ -445,10 +448,14 @@ void World::QueueStart(Component& c) {
     startQueue_.insert(it, std::move(entry));
 }
 
+void World::NoteMayStart(const Component& c) {
+    if (c.startQueued_ && !c.started_) startsMayRun_ = true;
+}
+
 void World::RunStarts() {
-    // A waiting component can only start after a change of objects, components or activity.
-    if (startQueue_.empty() || startsVersion_ == structureVersion_) return;
-    const uint64_t seen = structureVersion_;
+    // A waiting component can only start once it was enabled or its object came alive.
+    if (startQueue_.empty() || !startsMayRun_) return;
+    startsMayRun_ = false;
     // First frames run in creation order; those whose object is inactive wait in the queue. The
     // lists swap places rather than being made anew, so a steady frame allocates nothing.
     std::vector<PendingStart>& queue = startRun_;
@@ -483,7 +490,7 @@ void World::RunStarts() {
         startQueue_.swap(waiting);
     }
     waiting.clear();
-    startsVersion_ = (ranAny || queuedMore) ? ~0ull : seen;
+    if (ranAny || queuedMore) startsMayRun_ = true;  // a first frame may have made or woken others
 }
 
 void World::Step(float dt) {
@@ -520,6 +527,7 @@ void World::Step(float dt) {
         deltaTime_ = kFixedDeltaTime;
         ForEachWithHook(kFixedUpdate, [](Component* c) {
             if (c->hasFixedUpdate_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            return c->hasFixedUpdate_;
         });
         for (WorldSystem* s : systemOrder_) s->OnFixedStep(kFixedDeltaTime);
         deltaTime_ = frameDelta;
@@ -529,13 +537,16 @@ void World::Step(float dt) {
     RunStarts();
     ForEachWithHook(kUpdate, [](Component* c) {
         if (c->hasUpdate_ && c->isActiveAndEnabled()) c->Update();
+        return c->hasUpdate_;
     });
     scheduler_.Tick();
     ForEachWithHook(kRunner, [](Component* c) {
         if (!c->runner_.Empty() && c->owner_->activeInHierarchy()) c->runner_.Tick();
+        return !c->runner_.Empty();
     });
     ForEachWithHook(kLateUpdate, [](Component* c) {
         if (c->hasLateUpdate_ && c->isActiveAndEnabled()) c->LateUpdate();
+        return c->hasLateUpdate_;
     });
     for (WorldSystem* s : systemOrder_) s->OnLateFrame(dt);
     EndFrame();

@@ -150,12 +150,11 @@ public:
     }
     /// Marks the set of live, active components as changed (drops the lookups' cache).
     void NoteStructureChange() {
-        ++structureVersion_;
         ++lookupVersion_;
     }
-    /// A component was enabled or disabled: a first frame waiting for it may run now. The lookups,
-    /// which ask for objects and activity alone, and the hook lists stay valid.
-    void NoteEnabledChange() { ++structureVersion_; }
+    /// A component was enabled or its object came alive: its first frame, if it waits, may run now.
+    /// The lookups, which ask for objects and activity alone, and the hook lists stay valid.
+    void NoteMayStart(const Component& c);
     /// Marks the per-frame hook lists as changed: a component started or began a task, or the list
     /// of components was compacted. A change of activity or of being enabled leaves them valid, as
     /// the hook passes ask each component for both as they go.
@@ -295,7 +294,8 @@ private:
     std::vector<PendingStart> startRun_, startWaiting_;  // RunStarts' working lists
     bool inHookPass_ = false;
     uint64_t hookListsVersion_ = ~0ull;
-    uint64_t startsVersion_ = ~0ull;
+    // A waiting first frame may run: a component was queued, enabled or its object came alive.
+    bool startsMayRun_ = false;
     // Lookups by class: for each class asked for, every live component of it in creation order (of
     // its object, then of the component), kept up to date as components come and go; what a lookup
     // answers is filtered from that list again after a change of objects, components or activity,
@@ -336,7 +336,6 @@ private:
     void IndexAdded(Component* c);
     void IndexRemoved(Component* c);
     mutable std::vector<std::unique_ptr<ClassIndex>> classes_;  // by LookupSlot<T>(); null until asked
-    uint64_t structureVersion_ = 0;  // anything a waiting first frame depends on
     uint64_t hookVersion_ = 0;       // anything the frame's hook lists depend on
     uint64_t lookupVersion_ = 0;     // objects, components and activity only
     bool componentHoles_ = false;    // components_ holds destroyed entries (nullptr) to remove
