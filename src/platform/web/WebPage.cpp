@@ -76,7 +76,7 @@ public:
         // The driver's real name, so that the renderer multisamples on a graphics card only.
         emscripten_webgl_enable_extension(context_, "WEBGL_debug_renderer_info");
         if (!renderer_.Init(options_.fontPath, error)) return false;
-        maxRatio_ = renderer_.software() ? options_.softwarePixelRatio : options_.maxPixelRatio;
+        software_ = renderer_.software();
         FitCanvas();
 
         const char* canvas = options_.canvas.c_str();
@@ -97,12 +97,33 @@ public:
 
 private:
     // The canvas's backing store: its CSS size times the device pixel ratio, capped (the browser
-    // stretches a smaller one over the page as it composes it); the play area
-    // fitted into it with the safe area's insets (the page's own, or those the address simulates).
+    // stretches a smaller one over the page as it composes it); the play area fitted into it with
+    // the safe area's insets (the page's own, or those the address simulates). Worked out again
+    // when the page's size or pixel ratio changes.
     void FitCanvas() {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
-        ratio_ = std::min(emscripten_get_device_pixel_ratio(), maxRatio_);
+        const double deviceRatio = emscripten_get_device_pixel_ratio();
+        if (cssW == fittedCss_[0] && cssH == fittedCss_[1] && deviceRatio == fittedCss_[2]) return;
+        fittedCss_[0] = cssW, fittedCss_[1] = cssH, fittedCss_[2] = deviceRatio;
+        Insets css = options_.insets ? *options_.insets : Insets{};
+        if (!options_.insets) {
+            int page[4] = {0, 0, 0, 0};
+            brewline_safe_insets(page);
+            css = {page[0], page[1], page[2], page[3]};
+        }
+        double cap = options_.maxPixelRatio;
+        if (software_) {
+            // As many pixels as the budget allows the play area, never fewer than one per CSS pixel:
+            // a phone held upright draws at 1, a pillarboxed play area (a phone turned on its side)
+            // about as sharp as the budget lets it.
+            const int pageW = std::max(1, static_cast<int>(std::lround(cssW)));
+            const int pageH = std::max(1, static_cast<int>(std::lround(cssH)));
+            const PlayArea a = FitPlayArea(pageW, pageH, css, world_.screen().rules);
+            const double area = std::max(1.0, static_cast<double>(a.width) * a.height);
+            cap = std::clamp(std::sqrt(options_.softwarePixelBudget / area), 1.0, options_.maxPixelRatio);
+        }
+        ratio_ = std::min(deviceRatio, cap);
         if (ratio_ <= 0) ratio_ = 1;
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
@@ -111,12 +132,6 @@ private:
         height_ = h;
         fittedRatio_ = ratio_;
         emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
-        Insets css = options_.insets ? *options_.insets : Insets{};
-        if (!options_.insets) {
-            int page[4] = {0, 0, 0, 0};
-            brewline_safe_insets(page);
-            css = {page[0], page[1], page[2], page[3]};
-        }
         auto px = [this](int v) { return static_cast<int>(std::lround(v * ratio_)); };
         world_.screen().insets = {px(css.top), px(css.right), px(css.bottom), px(css.left)};
         world_.screen().Resize(w, h);
@@ -283,8 +298,9 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     int width_ = 0, height_ = 0;
     double ratio_ = 1;
-    double maxRatio_ = 1;  // the cap for this page's renderer
+    bool software_ = false;  // the renderer's: the canvas keeps to the software pixel budget
     double fittedRatio_ = 0;
+    double fittedCss_[3] = {0, 0, 0};  // the page's size and device pixel ratio last fitted to
     double lastTime_ = 0;
     long finger_ = -1;
     Vector2 fingerAt_{0};

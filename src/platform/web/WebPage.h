@@ -22,10 +22,11 @@ struct PageOptions {
     std::string fontPath;
     /// The render resolution's largest device pixel ratio.
     double maxPixelRatio = 2.0;
-    /// The same on a software rasteriser, where every pixel of every frame is the processor's work:
-    /// at one pixel per CSS pixel (no more than the page's own layout) the frame has a quarter of
-    /// the pixels of ratio 2, and the browser stretches the canvas over the page.
-    double softwarePixelRatio = 1.0;
+    /// On a software rasteriser, where every pixel of every frame is the processor's work: the most
+    /// pixels of the play area, which sets the ratio (at least one pixel per CSS pixel, at most
+    /// maxPixelRatio); the browser stretches the canvas over the page. That of a 390x844 phone at
+    /// one pixel per CSS pixel: a quarter of its pixels at ratio 2.
+    double softwarePixelBudget = 390.0 * 844.0;
     /// Safe-area insets to simulate, in CSS pixels; otherwise the page's own (env(safe-area-inset-*)).
     std::optional<Insets> insets;
     /// Several fixed 1/60 s frames per animation frame, one drawn (tests, the bot); otherwise one

@@ -116,8 +116,11 @@ test("the play area follows the page: simulated insets, then a turn to landscape
   const wide = await waitForState(page, "(s) => s.playArea[3] < 400");
   const [x, y, w, h] = wide.playArea;
   assert.ok(near(h, 390) && near(w, (390 * 9) / 16) && near(x, (844 - w) / 2) && near(y, 0), `pillarboxed: ${wide.playArea}`);
+  // On its side the play area is a quarter of the page: software WebGL draws it at about ratio 2 (the
+  // pixels of the page held upright at ratio 1).
   const canvas = await page.$eval("#canvas", (c) => [c.width, c.height]);
-  assert.deepEqual(canvas, [844, 390], "the canvas follows the page at the software rasteriser's ratio");
+  const ratio = canvas[1] / 390;
+  assert.ok(ratio > 1.9 && ratio <= 2 && near(canvas[0], 844 * ratio), `the canvas follows the page: ${canvas}`);
   // A tap on the bar beside the play area presses nothing; Play, where the page says it is, starts the day.
   await page.touchscreen.tap(x / 2, 200);
   const { at: play } = await steadyButton(page, "PlayButton");
