@@ -51,14 +51,17 @@ bool Accept(const btCollisionObject* o, int layerMask, bool hitTriggers) {
     return (static_cast<uint32_t>(layerMask) >> o->getUserIndex()) & 1u;
 }
 
-// A body that cannot turn: its contacts need no rolling or spinning friction rows (three of the five
-// rows of a contact), which would move nothing.
-bool Frozen(const btCollisionObject* o) {
+// Rolling and spinning friction take three of the five solver rows of a contact. They stop a body
+// that rolls or rocks; a lone box (a money deck) rests on its faces, and a body that cannot turn
+// (the pieces) has nothing for them to stop, so contacts between such bodies and the static world
+// go without them.
+bool Rolls(const btCollisionObject* o) {
     const btRigidBody* body = btRigidBody::upcast(o);
-    return body && !body->isStaticOrKinematicObject() && body->getAngularFactor().isZero();
+    if (!body || body->isStaticOrKinematicObject() || body->getAngularFactor().isZero()) return false;
+    return body->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE;
 }
 btScalar CombinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return Frozen(a) || Frozen(b) ? 0 : btManifoldResult::calculateCombinedRollingFriction(a, b);
+    return Rolls(a) || Rolls(b) ? btManifoldResult::calculateCombinedRollingFriction(a, b) : 0;
 }
 
 // Two balls keep their contact from one step to the next, as every other pair of shapes does

@@ -193,20 +193,25 @@ TEST(PhysicsBodies, DroppedBodiesComeToRestOnTheFloor) {
         const char* shape;
         float restY;
         bool frozen;  // slides to a stop instead of rolling, and never turns
-    } cases[] = {{"sphere", 0.25f, false}, {"box", 0.2f, false}, {"sphere", 0.25f, true}};
+    } cases[] = {{"sphere", 0.25f, false}, {"box", 0.2f, false}, {"sphere", 0.25f, true}, {"deck", 0.035f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + (c.frozen ? ", frozen" : ""));
         World w;
         MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
         GameObject* body = w.CreateObject("body");
         body->transform().SetPosition({0, 3, 0});
-        if (std::string(c.shape) == "sphere")
+        const std::string shape = c.shape;
+        if (shape == "sphere")
             body->AddComponent<SphereCollider>()->radius = 0.25f;
         else
-            body->AddComponent<BoxCollider>()->size = Vector3(0.4f);
+            body->AddComponent<BoxCollider>()->size = shape == "deck" ? Vector3(0.32f, 0.07f, 0.16f) : Vector3(0.4f);
         auto* rb = body->AddComponent<Rigidbody>();
         rb->freezeRotation = c.frozen;
         rb->AddForce({1, 0, 0}, ForceMode::Impulse);  // lands rolling or sliding
+        if (shape == "deck") {  // a light bundle of notes that lands tumbling, and lies flat at last
+            rb->mass = 0.1f;
+            rb->SetAngularVelocity({6, 2, 4});
+        }
         if (c.frozen) rb->SetAngularVelocity({0, 0, -8});  // asked to spin: it still does not turn
         StepSeconds(w, 6, 1.f / 60.f);
         EXPECT_NEAR(body->transform().position().y, c.restY, 0.03f);
