@@ -106,7 +106,11 @@ void Bot::Tick() {
     }
     // Cups and the shelf are played from the counter's view: back to it first when a machine's
     // view is still shown (its view button is not the selected one).
-    if (const platform::GameObject* counter = world_.FindObject(kCounterView); counter && counter->activeInHierarchy()) {
+    if (world_.lookupVersion() != counterViewVersion_) {
+        counterView_ = platform::Ref<platform::GameObject>(world_.FindObject(kCounterView));
+        counterViewVersion_ = world_.lookupVersion();
+    }
+    if (const platform::GameObject* counter = counterView_.Get(); counter && counter->activeInHierarchy()) {
         const platform::Transform* selected = counter->transform().Find("Selected");
         if (selected && !selected->gameObject().activeSelf()) {
             Click(WidgetPoint(kCounterView));

@@ -139,6 +139,10 @@ private:
     std::vector<ServeNote> serves_;
     int linesBought_ = 0;
     int idleFrames_ = 0;
+    // The counter's view button, looked up by name again only after objects or their activity
+    // changed (the world's lookup version), which is when the answer can change.
+    platform::Ref<platform::GameObject> counterView_;
+    uint64_t counterViewVersion_ = ~0ull;
     std::map<IngredientType, double> makingUntil_;  // products on their way, and until when to wait
 };
 
