@@ -254,6 +254,8 @@ bool OutsideView(const Matrix4& clipFromLocal, const Bounds& box) {
 
 bool IsClosed(Primitive p) { return p != Primitive::Plane && p != Primitive::Quad; }
 
+bool HasFlatFaces(Primitive p) { return p == Primitive::Box || p == Primitive::Plane || p == Primitive::Quad; }
+
 IndexedMesh IndexVertices(const std::vector<Vertex>& triangles) {
     IndexedMesh out;
     auto same = [](const Vertex& a, const Vertex& b) {

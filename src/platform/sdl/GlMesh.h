@@ -27,6 +27,9 @@ std::vector<Vertex> BuildPrimitive(Primitive p, int segments = 24);
 /// can be culled. A plane or a quad is a single sheet, seen from both sides.
 bool IsClosed(Primitive p);
 
+/// The primitives of flat faces: the three corners of each triangle share one normal.
+bool HasFlatFaces(Primitive p);
+
 /// The segments around a primitive built with `segments` (the props' shapes take fewer than the
 /// round bodies); 0 for the flat-sided ones, whose corners never change.
 int SegmentsAround(Primitive p, int segments);

@@ -17,30 +17,42 @@
 namespace platform::sdl {
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// FLAT: the normal is made unit length here, once a corner, for the pixels of flat faces to take as it is.
+const char* kLitVs = R"(
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 uniform mat4 uModel; uniform mat3 uNormal; uniform mat4 uViewProj;
 out vec3 vNormal; out vec3 vWorld; out vec2 vUv;
 void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=uNormal*aNormal;
+#if FLAT
+  vNormal=normalize(vNormal);
+#endif
   vUv=aUv; gl_Position=uViewProj*w; })";
 
-// A warm key light over a cool-to-warm sky of ambient light; walls and sides darken a little towards
-// the floor. A surface pattern (PATTERN 1 wood planks, 2 floor tiles, 3 plaster) is computed from the
-// world position along the axis the surface faces: a few arithmetic operations a pixel, which the
-// software rasteriser runs far faster than a texture fetch. uSpec: the highlight's strength (rgb) and
-// a rim of light at grazing angles (a), for glass and liquid. SHADOW: a blob shadow, a soft disc with
-// a darker core where its object stands. Each variant is a program of its own, since the software
-// rasteriser pays for every branch of a shader on every pixel; powers are repeated products, as
-// pow() is dear there too.
+// A warm key light (uLight: towards it) over a cool-to-warm sky of ambient light; walls and sides
+// darken a little towards the floor. A surface pattern (PATTERN 1 wood planks, 2 floor tiles, 3
+// plaster) is computed from the world position along the axis the surface faces: a few arithmetic
+// operations a pixel, which the software rasteriser runs far faster than a texture fetch. uSpec: the
+// highlight's strength (rgb) and, with RIM, a rim of light at grazing angles (a), for glass and
+// liquid. FLAT: a matte mesh of flat faces, whose normal is the same over each triangle and which
+// takes no highlight: a flat face shows one only where it faces halfway between the light and the
+// eye, and no view of the room looks from there (a few of 255 at most). SHADOW: a blob
+// shadow, a soft disc with a darker core where its object stands. Each variant is a program of its
+// own, since the software rasteriser pays for every branch of a shader on every pixel; powers are
+// repeated products, as pow() is dear there too.
 const char* kLitFs = R"(
 in vec3 vNormal; in vec3 vWorld; in vec2 vUv; out vec4 frag;
-uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLightDir; uniform vec3 uEye; uniform vec4 uSpec;
+uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLight; uniform vec3 uEye; uniform vec4 uSpec;
+#if PATTERN == 1 || PATTERN == 3
+// sin(x) to within 0.06, a parabola over each half period: the patterns' waves need no more, and the
+// software rasteriser's sine costs several times as much.
+float Wave(float x){ float t=fract(x*0.15915494)*2.0-1.0; return -4.0*t*(1.0-abs(t)); }
+#endif
 #if PATTERN > 0
 float Pattern(vec3 n){
   vec3 an=abs(n); vec2 p=an.y>0.7?vWorld.xz:(an.x>an.z?vWorld.zy:vWorld.xy);
 #if PATTERN == 1
   float across=fract(p.y*2.4); float plank=floor(p.y*2.4);
-  float grain=sin(p.y*53.0+sin(p.x*1.7+plank*2.1)*2.6+plank);
+  float grain=Wave(p.y*53.0+Wave(p.x*1.7+plank*2.1)*2.6+plank);
   float seam=smoothstep(0.0,0.05,across)*smoothstep(1.0,0.95,across);
   return (0.93+0.07*fract(plank*0.618)+0.045*grain)*(0.7+0.3*seam);
 #elif PATTERN == 2
@@ -48,7 +60,7 @@ float Pattern(vec3 n){
   float g=min(min(f.x,1.0-f.x),min(f.y,1.0-f.y)); float checker=mod(c.x+c.y,2.0);
   return mix(0.72,1.03-0.1*checker+0.03*fract((c.x*7.0+c.y*3.0)*0.618),smoothstep(0.015,0.04,g));
 #else
-  return 0.98+0.035*sin(p.x*2.3+sin(p.y*1.9)*1.6)*sin(p.y*3.1);
+  return 0.98+0.035*Wave(p.x*2.3+Wave(p.y*1.9)*1.6)*Wave(p.y*3.1);
 #endif
 }
 #endif
@@ -57,19 +69,35 @@ void main(){
   float d=length(vUv-vec2(0.5))*2.0; float soft=clamp(1.0-d,0.0,1.0); float core=clamp(1.0-d*2.4,0.0,1.0);
   frag=vec4(0.09,0.05,0.02,(soft*soft*0.6+core*0.4)*uColor.a);
 #else
-  vec3 n=normalize(vNormal); vec3 l=normalize(-uLightDir);
+#if FLAT
+  vec3 n=vNormal;  // unit length from the vertex shader, and the same at every corner
+#else
+  vec3 n=normalize(vNormal);
+#endif
   vec3 base=uColor.rgb;
 #if PATTERN > 0
   base*=Pattern(n);
 #endif
-  float diff=max(dot(n,l),0.0); float hemi=0.5+0.5*n.y;
-  vec3 amb=mix(vec3(0.33,0.29,0.29),vec3(0.48,0.49,0.53),hemi);
+  float diff=max(dot(n,uLight),0.0);
+  // The sky's colour from (0.33,0.29,0.29) below to (0.48,0.49,0.53) above.
+  vec3 amb=vec3(0.405,0.39,0.41)+vec3(0.075,0.1,0.12)*n.y;
   amb*=1.0-(1.0-abs(n.y))*0.28*(1.0-clamp(vWorld.y*1.6,0.0,1.0));
-  vec3 v=normalize(uEye-vWorld); vec3 h=normalize(l+v);
-  float s=max(dot(n,h),0.0); s*=s; s*=s; s*=s; s*=s; s*=s;
+  // The highlight (n.h)^32, h the unit half vector between light and view, taken as
+  // ((n.hh)^2 / hh.hh)^16 of the unnormalised one: a square root fewer.
+#if FLAT
+  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uEmission.rgb;
+  frag=vec4(c,uColor.a);
+#else
+  vec3 e=uEye-vWorld; vec3 v=e*inversesqrt(dot(e,e)); vec3 hh=uLight+v;
+  float d=max(dot(n,hh),0.0); float s=d*d/max(dot(hh,hh),1e-6); s*=s; s*=s; s*=s; s*=s;
+  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uSpec.rgb*s+uEmission.rgb;
+#if RIM
   float g=1.0-abs(dot(n,v)); float rim=uSpec.a*g*g*g;
-  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uSpec.rgb*s+vec3(rim)+uEmission.rgb;
-  frag=vec4(c,min(1.0,uColor.a+rim+s*uSpec.g*0.5));
+  frag=vec4(c+vec3(rim),min(1.0,uColor.a+rim+s*uSpec.g*0.5));
+#else
+  frag=vec4(c,min(1.0,uColor.a+s*uSpec.g*0.5));
+#endif
+#endif
 #endif
 })";
 
@@ -372,14 +400,9 @@ bool OnSoftwareRenderer() {
 }  // namespace
 
 bool GameRenderer::Init(const std::string& fontPath, std::string& error, int samples) {
-    for (int i = 0; i < kLitPrograms; ++i) {
-        const std::string fs = "#version 330 core\n#define PATTERN " + std::to_string(i == kShadowProgram ? 0 : i) +
-                               "\n#define SHADOW " + std::to_string(i == kShadowProgram ? 1 : 0) + "\n" + kLitFs;
-        if (!lit_[i].Build(kLitVs, fs.c_str(), error)) return false;
-        const GlProgram& p = lit_[i];
-        litU_[i] = {p.Uniform("uModel"), p.Uniform("uNormal"), p.Uniform("uViewProj"), p.Uniform("uColor"),
-                    p.Uniform("uEmission"), p.Uniform("uLightDir"), p.Uniform("uEye"), p.Uniform("uSpec")};
-    }
+    // The rest of the lit programs are built when first drawn: made here, they would add to the
+    // start-up's time and peak of memory.
+    if (!BuildLit(0, error) || !BuildLit(kShadowProgram, error)) return false;
     if (!glyph_.Build(kGlyphVs, kGlyphFs, error)) return false;
     // The interface quads' programs are built when first drawn: made here, they would add to the
     // start-up's peak of memory.
@@ -466,10 +489,45 @@ void GameRenderer::SetFrontFace(bool mirrored) {
     glFrontFace(mirrored ? GL_CW : GL_CCW);
 }
 
-void GameRenderer::UseLit(int program) {
-    if (program == litInUse_) return;
-    lit_[program].Use();
-    litInUse_ = program;
+bool GameRenderer::BuildLit(int variant, std::string& error) {
+    LitProgram& p = lit_[variant];
+    p.tried = true;
+    const bool shadow = variant == kShadowProgram;
+    const std::string defines = "#version 330 core\n#define FLAT " +
+                                std::to_string(!shadow && (variant & kLitFlatMatte) ? 1 : 0) + "\n";
+    const std::string vs = defines + kLitVs;
+    const std::string fs = defines + "#define PATTERN " + std::to_string(shadow ? 0 : variant % kLitRim) +
+                           "\n#define RIM " + std::to_string(!shadow && (variant & kLitRim) ? 1 : 0) +
+                           "\n#define SHADOW " + std::to_string(shadow ? 1 : 0) + "\n" + kLitFs;
+    if (!p.program.Build(vs.c_str(), fs.c_str(), error)) return false;
+    const GlProgram& g = p.program;
+    p.model = g.Uniform("uModel"), p.normal = g.Uniform("uNormal"), p.viewProj = g.Uniform("uViewProj");
+    p.color = g.Uniform("uColor"), p.emission = g.Uniform("uEmission"), p.light = g.Uniform("uLight");
+    p.eye = g.Uniform("uEye"), p.spec = g.Uniform("uSpec");
+    p.built = true;
+    return true;
+}
+
+bool GameRenderer::UseLit(int variant) {
+    LitProgram& p = lit_[variant];
+    if (!p.tried) {
+        std::string error;
+        if (!BuildLit(variant, error))
+            Log::Error("renderer: the lit program " + std::to_string(variant) + " does not build: " + error);
+    }
+    if (!p.built) return false;
+    if (variant != litInUse_) {
+        p.program.Use();
+        litInUse_ = variant;
+    }
+    if (p.frame != frame_) {
+        p.frame = frame_;
+        const Vector3 light = glm::normalize(-kLightDir);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+        glUniform3f(p.light, light.x, light.y, light.z);
+        glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
+    }
+    return true;
 }
 
 const GlMesh& GameRenderer::Detailed(MeshKind kind, const Matrix4& clip, const Matrix4& model) const {
@@ -495,15 +553,22 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
         return;
     }
     const GlMesh& mesh = Detailed(kind, clip, model);
-    UseLit(material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0);
-    const LitUniforms& u = litU_[litInUse_];
+    const Color spec = material ? Spec(*material) : kDefaultSpec;
+    const bool matte = !material || !material->HasColor(Material::kSpecColor);
+    int variant = material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0;
+    if (spec.a > 0)
+        variant += kLitRim;
+    else if (matte && HasFlatFaces(ToPrimitive(kind)))
+        variant += kLitFlatMatte;
+    if (!UseLit(variant)) return;
+    const LitProgram& u = lit_[variant];
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(u.normal, 1, GL_FALSE, glm::value_ptr(NormalMatrix(model)));
     SetFrontFace(viewMirrored_ != Mirrors(model));
     color.a *= alpha;
     SetColor(u.color, color);
     SetColor(u.emission, emission);
-    SetColor(u.spec, material ? Spec(*material) : kDefaultSpec);
+    SetColor(u.spec, spec);
     mesh.Draw();
     ++stats_.meshes;
     stats_.triangles += mesh.triangles();
@@ -709,13 +774,9 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
     const Vector3 eye = cam->transform().position();
-    for (int i = 0; i < kLitPrograms; ++i) {
-        lit_[i].Use();
-        glUniformMatrix4fv(litU_[i].viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-        glUniform3f(litU_[i].lightDir, kLightDir.x, kLightDir.y, kLightDir.z);
-        glUniform3f(litU_[i].eye, eye.x, eye.y, eye.z);
-    }
-    litInUse_ = kLitPrograms - 1;
+    eye_ = eye;
+    ++frame_;  // the lit programs take the new view as each is first used
+    litInUse_ = -1;
 
     // Opaque first, then translucent ones back to front.
     using Item = DrawItem;
@@ -846,8 +907,8 @@ void GameRenderer::DrawBlobShadows(World& world, const std::vector<DrawItem>& op
         tops.push_back(t);
     }
     if (tops.empty()) return;
-    UseLit(kShadowProgram);
-    const LitUniforms& u = litU_[kShadowProgram];
+    if (!UseLit(kShadowProgram)) return;
+    const LitProgram& u = lit_[kShadowProgram];
     // The key light falls from behind the camera's left: shadows lean a little away from it.
     const Vector2 away(-0.3f, 0.6f);
     for (auto* s : world.FindObjectsOfType<BlobShadow>()) {

@@ -141,16 +141,26 @@ private:
     int samples_ = 1;
     bool resolved_ = false;
     int targetW_ = 0, targetH_ = 0;
-    // The lit programs: one per surface pattern (0 plain), and the blob shadows'.
-    static constexpr int kShadowProgram = 4;
-    static constexpr int kLitPrograms = 5;
-    struct LitUniforms {
-        int model, normal, viewProj, color, emission, lightDir, eye, spec;
+    // The lit programs by variant: the surface pattern (0 plain, 1-3), plus kLitRim for a rim of light
+    // or kLitFlatMatte for a matte mesh of flat faces (no highlight); then the blob shadows'. Each is
+    // built the first time it is drawn, the plain one and the shadows' at Init.
+    static constexpr int kLitRim = 4, kLitFlatMatte = 8;
+    static constexpr int kShadowProgram = 12;
+    static constexpr int kLitPrograms = 13;
+    struct LitProgram {
+        GlProgram program;
+        bool tried = false, built = false;
+        int frame = -1;  // the frame whose view it holds
+        int model = -1, normal = -1, viewProj = -1, color = -1, emission = -1, light = -1, eye = -1, spec = -1;
     };
-    void UseLit(int program);
-    GlProgram lit_[kLitPrograms];
-    LitUniforms litU_[kLitPrograms]{};
+    bool BuildLit(int variant, std::string& error);
+    /// Makes a lit program current with this frame's view, building it the first time it is asked
+    /// for; false (logged once) when it does not build.
+    bool UseLit(int variant);
+    LitProgram lit_[kLitPrograms];
     int litInUse_ = -1;
+    int frame_ = 0;  // frames drawn with a camera
+    Vector3 eye_{0};
     GlProgram glyph_;
     // The interface quads' programs by shape (0-6 plain, 7 a painted icon) and fill method (-1 none,
     // then Image::FillMethod's order), each built the first time it is drawn.

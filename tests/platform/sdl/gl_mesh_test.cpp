@@ -137,3 +137,15 @@ TEST(Primitives, CoarserLevelsHaveFewerTrianglesInsideTheFinestBox) {
         }
     }
 }
+
+// The flat-faced primitives' program takes the normal a triangle's corners give as the one of its
+// every pixel: they must all give the same.
+TEST(Primitives, FlatFacedOnesAndOnlyTheyShareOneNormalAtTheCornersOfEachTriangle) {
+    for (const Named& n : kPrimitives) {
+        const auto v = sdl::BuildPrimitive(n.primitive);
+        bool shared = true;
+        for (size_t i = 0; i < v.size(); i += 3)
+            shared = shared && v[i].normal == v[i + 1].normal && v[i].normal == v[i + 2].normal;
+        EXPECT_EQ(shared, sdl::HasFlatFaces(n.primitive)) << n.name;
+    }
+}

@@ -261,6 +261,39 @@ TEST(Renderer, SurfacePatternsVaryAPlainColourAndKeepItOnAverage) {
         });
 }
 
+TEST(Renderer, AMatteFlatFacedMeshIsLitAsTheFullProgramLightsIt) {
+    // The same box twice, turned to show three faces: matte (its program has no highlight and takes
+    // the corners' normal as it is) and with a highlight of strength 0 (the full program).
+    const Vector3 turn(20, 30, 0);
+    DrawOnce(
+        [&](World& w) {
+            for (const char* name : {"matte", "full"}) {
+                MeshRenderer* r = AddMesh(w, name, MeshKind::Box, {name[0] == 'm' ? -1.2f : 1.2f, 0, 0},
+                                          {1.4f, 1.4f, 1.4f}, {0.7f, 0.55f, 0.4f, 1});
+                r->gameObject().transform().SetEulerAngles(turn);
+                if (name[0] == 'f') r->material().SetColor(Material::kSpecColor, {0, 0, 0, 0});
+            }
+        },
+        [&](World& w, const std::vector<uint8_t>& rgba, int width, int height) {
+            const Quaternion q = Euler(turn);
+            const Vector3 eye = Camera::main()->transform().position();
+            int faces = 0;
+            for (const Vector3 normal : {kRight, -kRight, kUp, -kUp, kForward, -kForward}) {
+                const Vector3 n = q * normal;
+                const Vector3 matte = w.FindObject("matte")->transform().position() + n * 0.7f;
+                const Vector3 full = w.FindObject("full")->transform().position() + n * 0.7f;
+                if (glm::dot(n, glm::normalize(eye - matte)) < 0.2f || glm::dot(n, glm::normalize(eye - full)) < 0.2f)
+                    continue;  // a face seen edge on or from behind
+                const Rgb a = Seen(w, rgba, width, height, matte), b = Seen(w, rgba, width, height, full);
+                EXPECT_TRUE(std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2)
+                    << "face (" << normal.x << ", " << normal.y << ", " << normal.z << "): " << a.r << " " << a.g << " "
+                    << a.b << " against " << b.r << " " << b.g << " " << b.b;
+                ++faces;
+            }
+            EXPECT_GE(faces, 2);
+        });
+}
+
 TEST(Renderer, MultisamplingSoftensTheEdgesOfAShape) {
     // A white box turned on the background: with samples, its slanted edges get colours between the
     // two; without, every pixel is one or the other.
