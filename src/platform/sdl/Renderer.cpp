@@ -32,13 +32,13 @@ void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=uNormal*aNormal
 // darken a little towards the floor. A surface pattern (PATTERN 1 wood planks, 2 floor tiles, 3
 // plaster) is computed from the world position along the axis the surface faces: a few arithmetic
 // operations a pixel, which the software rasteriser runs far faster than a texture fetch. uSpec: the
-// highlight's strength (rgb) and, with RIM, a rim of light at grazing angles (a), for glass and
-// liquid. FLAT: a matte mesh of flat faces, whose normal is the same over each triangle and which
-// takes no highlight: a flat face shows one only where it faces halfway between the light and the
-// eye, and no view of the room looks from there (a few of 255 at most). SHADOW: a blob
-// shadow, a soft disc with a darker core where its object stands. Each variant is a program of its
-// own, since the software rasteriser pays for every branch of a shader on every pixel; powers are
-// repeated products, as pow() is dear there too.
+// highlight's strength (rgb) and a rim of light at grazing angles (a), for glass and liquid. FLAT: a
+// matte mesh of flat faces, whose normal is the same over each triangle and which takes no highlight:
+// a flat face shows one only where it faces halfway between the light and the eye, and no view of
+// the room looks from there (a few of 255 at most). SHADOW: a blob shadow, a soft disc with a darker
+// core where its object stands. Each variant is a program of its own, since the software rasteriser
+// pays for every branch of a shader on every pixel; powers are repeated products, as pow() is dear
+// there too.
 const char* kLitFs = R"(
 in vec3 vNormal; in vec3 vWorld; in vec2 vUv; out vec4 frag;
 uniform vec4 uColor; uniform vec4 uEmission; uniform vec3 uLight; uniform vec3 uEye; uniform vec4 uSpec;
@@ -82,21 +82,17 @@ void main(){
   // The sky's colour from (0.33,0.29,0.29) below to (0.48,0.49,0.53) above.
   vec3 amb=vec3(0.405,0.39,0.41)+vec3(0.075,0.1,0.12)*n.y;
   amb*=1.0-(1.0-abs(n.y))*0.28*(1.0-clamp(vWorld.y*1.6,0.0,1.0));
-  // The highlight (n.h)^32, h the unit half vector between light and view, taken as
-  // ((n.hh)^2 / hh.hh)^16 of the unnormalised one: a square root fewer.
 #if FLAT
   vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uEmission.rgb;
   frag=vec4(c,uColor.a);
 #else
+  // The highlight (n.h)^32, h the unit half vector between light and view, taken as
+  // ((n.hh)^2 / hh.hh)^16 of the unnormalised one: a square root fewer.
   vec3 e=uEye-vWorld; vec3 v=e*inversesqrt(dot(e,e)); vec3 hh=uLight+v;
   float d=max(dot(n,hh),0.0); float s=d*d/max(dot(hh,hh),1e-6); s*=s; s*=s; s*=s; s*=s;
-  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uSpec.rgb*s+uEmission.rgb;
-#if RIM
   float g=1.0-abs(dot(n,v)); float rim=uSpec.a*g*g*g;
-  frag=vec4(c+vec3(rim),min(1.0,uColor.a+rim+s*uSpec.g*0.5));
-#else
-  frag=vec4(c,min(1.0,uColor.a+s*uSpec.g*0.5));
-#endif
+  vec3 c=base*(amb+diff*vec3(0.72,0.60,0.45))+uSpec.rgb*s+vec3(rim)+uEmission.rgb;
+  frag=vec4(c,min(1.0,uColor.a+rim+s*uSpec.g*0.5));
 #endif
 #endif
 })";
@@ -496,8 +492,7 @@ bool GameRenderer::BuildLit(int variant, std::string& error) {
     const std::string defines = "#version 330 core\n#define FLAT " +
                                 std::to_string(!shadow && (variant & kLitFlatMatte) ? 1 : 0) + "\n";
     const std::string vs = defines + kLitVs;
-    const std::string fs = defines + "#define PATTERN " + std::to_string(shadow ? 0 : variant % kLitRim) +
-                           "\n#define RIM " + std::to_string(!shadow && (variant & kLitRim) ? 1 : 0) +
+    const std::string fs = defines + "#define PATTERN " + std::to_string(shadow ? 0 : variant % kLitFlatMatte) +
                            "\n#define SHADOW " + std::to_string(shadow ? 1 : 0) + "\n" + kLitFs;
     if (!p.program.Build(vs.c_str(), fs.c_str(), error)) return false;
     const GlProgram& g = p.program;
@@ -553,13 +548,9 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
         return;
     }
     const GlMesh& mesh = Detailed(kind, clip, model);
-    const Color spec = material ? Spec(*material) : kDefaultSpec;
     const bool matte = !material || !material->HasColor(Material::kSpecColor);
-    int variant = material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0;
-    if (spec.a > 0)
-        variant += kLitRim;
-    else if (matte && HasFlatFaces(ToPrimitive(kind)))
-        variant += kLitFlatMatte;
+    const int variant = (material ? SurfacePattern(material->GetTexture(Material::kBaseMap)) : 0) +
+                        (matte && HasFlatFaces(ToPrimitive(kind)) ? kLitFlatMatte : 0);
     if (!UseLit(variant)) return;
     const LitProgram& u = lit_[variant];
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -568,7 +559,7 @@ void GameRenderer::DrawMesh(MeshKind kind, const Matrix4& model, Color color, Co
     color.a *= alpha;
     SetColor(u.color, color);
     SetColor(u.emission, emission);
-    SetColor(u.spec, spec);
+    SetColor(u.spec, material ? Spec(*material) : kDefaultSpec);
     mesh.Draw();
     ++stats_.meshes;
     stats_.triangles += mesh.triangles();

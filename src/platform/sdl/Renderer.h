@@ -141,12 +141,12 @@ private:
     int samples_ = 1;
     bool resolved_ = false;
     int targetW_ = 0, targetH_ = 0;
-    // The lit programs by variant: the surface pattern (0 plain, 1-3), plus kLitRim for a rim of light
-    // or kLitFlatMatte for a matte mesh of flat faces (no highlight); then the blob shadows'. Each is
-    // built the first time it is drawn, the plain one and the shadows' at Init.
-    static constexpr int kLitRim = 4, kLitFlatMatte = 8;
-    static constexpr int kShadowProgram = 12;
-    static constexpr int kLitPrograms = 13;
+    // The lit programs by variant: the surface pattern (0 plain, 1-3), plus kLitFlatMatte for a matte
+    // mesh of flat faces (no highlight); then the blob shadows'. Each is built the first time it is
+    // drawn, the plain one and the shadows' at Init (a program is memory kept: the variants are few).
+    static constexpr int kLitFlatMatte = 4;
+    static constexpr int kShadowProgram = 8;
+    static constexpr int kLitPrograms = 9;
     struct LitProgram {
         GlProgram program;
         bool tried = false, built = false;
