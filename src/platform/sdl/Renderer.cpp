@@ -34,8 +34,9 @@ void main(){ vec4 w = uModel*vec4(aPos,1); vWorld=w.xyz; vNormal=uNormal*aNormal
 // operations a pixel, which the software rasteriser runs far faster than a texture fetch. uSpec: the
 // highlight's strength (rgb) and a rim of light at grazing angles (a), for glass and liquid. FLAT: a
 // matte mesh of flat faces, whose normal is the same over each triangle and which takes no highlight:
-// a flat face shows one only where it faces halfway between the light and the eye, and no view of
-// the room looks from there (a few of 255 at most). SHADOW: a blob shadow, a soft disc with a darker
+// a flat face shows one only where it faces halfway between the light and the eye, which the room's
+// floor, walls and counter never do from its views (a small box turned that way, a money deck in
+// flight, loses a glint). SHADOW: a blob shadow, a soft disc with a darker
 // core where its object stands. Each variant is a program of its own, since the software rasteriser
 // pays for every branch of a shader on every pixel; powers are repeated products, as pow() is dear
 // there too.
