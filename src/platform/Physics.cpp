@@ -371,12 +371,27 @@ struct Physics::Impl {
 
     void RemoveFromWorld(Entry& e) {
         if (!e.object) return;
+        WakeWhatTouches(*e.object);
         if (auto* body = btRigidBody::upcast(e.object.get()))
             dynamics.removeRigidBody(body);
         else
             dynamics.removeCollisionObject(e.object.get());
         e.object.reset();
         e.shapes.clear();
+    }
+
+    // A body leaving takes its support with it: whatever rests on it wakes (and with it its
+    // island), so that a sleeping heap falls into the gap instead of hanging over it.
+    void WakeWhatTouches(const btCollisionObject& leaving) {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (a != &leaving && b != &leaving) continue;
+            const btCollisionObject* other = a == &leaving ? b : a;
+            if (!other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate();
+        }
     }
 
     static Vector3 AbsScale(const GameObject& go) {

@@ -225,6 +225,26 @@ TEST(PhysicsBodies, DroppedBodiesComeToRestOnTheFloor) {
     }
 }
 
+TEST(PhysicsBodies, WhatRestsOnABodyThatLeavesFallsIntoTheGap) {
+    for (const char* how : {"destroyed", "deactivated"}) {
+        SCOPED_TRACE(how);
+        World w;
+        MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject* under = MakeBall(w, "under", {0, 0.1f, 0}, 0.1f);
+        GameObject* over = MakeBall(w, "over", {0, 0.3f, 0}, 0.1f);
+        for (GameObject* b : {under, over}) b->GetComponent<Rigidbody>()->freezeRotation = true;  // a stack that stands
+        StepSeconds(w, 4, 1.f / 60.f);
+        ASSERT_TRUE(over->GetComponent<Rigidbody>()->IsSleeping());
+        ASSERT_NEAR(over->transform().position().y, 0.3f, 0.02f);
+        if (std::string(how) == "destroyed")
+            w.Destroy(under);
+        else
+            under->SetActive(false);
+        StepSeconds(w, 1, 1.f / 60.f);
+        EXPECT_NEAR(over->transform().position().y, 0.1f, 0.02f) << "it fell onto the floor";
+    }
+}
+
 TEST(PhysicsBodies, ImpulseKinematicAndTeleport) {
     World w;
     GameObject* go = MakeBall(w, "ball", {0, 0, 0}, 0.1f);
