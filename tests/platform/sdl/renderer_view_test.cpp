@@ -11,8 +11,7 @@
 #include "platform/World.h"
 #include "platform/sdl/GlMesh.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/sdl/Window.h"
-#include "support/support.h"
+#include "support/offscreen_scene.h"
 
 using namespace platform;
 
@@ -36,25 +35,17 @@ MeshRenderer* AddMesh(World& w, MeshKind kind, Vector3 at, float scale, Color co
 void DrawOnce(const std::function<void(World&)>& build,
               const std::function<void(World&, const sdl::RenderStats&, const std::vector<uint8_t>&)>& check) {
     std::string error;
-    sdl::Window window;
-    sdl::WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.offscreen = true;
-    ASSERT_TRUE(window.Open(wo, error)) << error;
-    testing_support::TempDir dir;
-    World world(1, dir.path());
-    world.screen().Resize(kW, kH);
-    world.RegisterScene(0, "fixture", [&](World& w) {
+    testing_support::OffscreenScene scene;
+    const bool opened = scene.Open(kW, kH, kW, kH, [&](World& w) {
         GameObject* camera = w.CreateObject("Main Camera");
         camera->transform().SetPosition(Vector3(0, 0, -8));
         auto* cam = camera->AddComponent<Camera>();
         cam->isMainCamera = true;
         cam->backgroundColor = kBackground;
         build(w);
-    });
-    world.LoadScene(0);
-    world.Step(1.f / 60.f);
+    }, error);
+    ASSERT_TRUE(opened) << error;
+    World& world = scene.world;
     sdl::GameRenderer renderer;
     ASSERT_TRUE(renderer.Init(BREWLINE_FONT_FILE, error, 1)) << error;
     renderer.Draw(world, kW, kH);
