@@ -164,11 +164,6 @@ void main(){ float a=texture(uAtlas,vUv).r; frag=vec4(vColor.rgb,vColor.a*a); })
 
 constexpr int kGlyphFloats = 8;  // x, y, u, v, r, g, b, a
 
-// The room drawn at a smaller scale, stretched over the frame (bilinear).
-const char* kStretchFs = R"(#version 330 core
-in vec2 vUv; out vec4 frag; uniform sampler2D uRoom;
-void main(){ frag=vec4(texture(uRoom, vUv).rgb, 1.0); })";
-constexpr int kRoomUnit = 2;  // the room's texture unit (the font's is 0, the icons' 1)
 
 // The matrix that turns normals as `model` turns surfaces (none for a flattened model: it shows
 // nothing anyway).
@@ -405,7 +400,6 @@ bool GameRenderer::Init(const std::string& fontPath, std::string& error, int sam
     // start-up's peak of memory.
     PrepareIcons();
     glyphU_ = {glyph_.Uniform("uOrtho"), glyph_.Uniform("uAtlas")};
-    // The stretch program is built when a room is first drawn scaled: most runs never do.
     for (MeshKind k : {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Plane,
                        MeshKind::Quad, MeshKind::Cone, MeshKind::Torus, MeshKind::Ring, MeshKind::Tumbler, MeshKind::Dome,
                        MeshKind::RoundedBox}) {
@@ -640,76 +634,6 @@ void GameRenderer::BeginTarget(int width, int height, Color bg) {
     glViewport(window_.x, window_.y, width, height);
 }
 
-void GameRenderer::SetRoomScale(float scale) { roomScale_ = std::clamp(scale, 0.25f, 1.f); }
-
-bool GameRenderer::StretchReady() {
-    if (!stretchTried_) {
-        stretchTried_ = true;
-        std::string error;
-        if (stretch_.Build(kFlatVs, kStretchFs, error)) {
-            stretchOrtho_ = stretch_.Uniform("uOrtho");
-            stretch_.Use();
-            glUniform1i(stretch_.Uniform("uRoom"), kRoomUnit);
-            stretchBuilt_ = true;
-        } else {
-            Log::Error("renderer: the room's stretch program does not build, the room is drawn at full scale: " + error);
-        }
-    }
-    return stretchBuilt_;
-}
-
-void GameRenderer::BeginRoom(int width, int height, Color bg) {
-    const int w = std::max(1, static_cast<int>(std::lround(width * roomScale_)));
-    const int h = std::max(1, static_cast<int>(std::lround(height * roomScale_)));
-    if (!roomFbo_) {
-        glGenFramebuffers(1, &roomFbo_);
-        glGenTextures(1, &roomColor_);
-        glGenRenderbuffers(1, &roomDepth_);
-    }
-    if (w != roomW_ || h != roomH_) {
-        roomW_ = w;
-        roomH_ = h;
-        glActiveTexture(GL_TEXTURE0 + kRoomUnit);
-        glBindTexture(GL_TEXTURE_2D, roomColor_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glActiveTexture(GL_TEXTURE0);
-        glBindRenderbuffer(GL_RENDERBUFFER, roomDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, roomFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, roomColor_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, roomDepth_);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, roomFbo_);
-    glViewport(0, 0, w, h);
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void GameRenderer::EndRoom(int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, window_.on ? window_.framebuffer : fbo_);
-    glViewport(window_.on ? window_.x : 0, window_.on ? window_.y : 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);  // the room covers the frame
-    stretch_.Use();
-    const Matrix4 ortho = glm::ortho(0.f, float(width), 0.f, float(height));
-    glUniformMatrix4fv(stretchOrtho_, 1, GL_FALSE, glm::value_ptr(ortho));
-    glActiveTexture(GL_TEXTURE0 + kRoomUnit);
-    glBindTexture(GL_TEXTURE_2D, roomColor_);
-    glActiveTexture(GL_TEXTURE0);
-    const float w = float(width), h = float(height);
-    const float v[24] = {0, 0, 0, 0, w, 0, 1, 0, w, h, 1, 1, 0, 0, 0, 0, w, h, 1, 1, 0, h, 0, 1};
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++stats_.drawCalls;
-    glEnable(GL_BLEND);
-}
-
 void GameRenderer::Present(int windowWidth, int windowHeight, int x, int y) {
     if (window_.on) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
@@ -745,8 +669,6 @@ void GameRenderer::Draw(World& world, int width, int height) {
     Camera* cam = Camera::main();
     const Color bg = cam ? cam->backgroundColor : Color{0.93f, 0.89f, 0.82f, 1};
     BeginTarget(width, height, bg);
-    roomScaled_ = cam && roomScale_ < 1 && StretchReady();
-    if (roomScaled_) BeginRoom(width, height, bg);
     if (cam) DrawScene(world, width, height);
     DrawInterface(world, width, height);
     FlushText();
@@ -757,7 +679,7 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     const Matrix4 view = cam->viewMatrix();
     viewProj_ = cam->projectionMatrix() * view;
     viewMirrored_ = Mirrors(view);
-    pixelsPerClipUnit_ = 0.5f * float(roomScaled_ ? roomH_ : height) * std::abs(cam->projectionMatrix()[1][1]);
+    pixelsPerClipUnit_ = 0.5f * float(height) * std::abs(cam->projectionMatrix()[1][1]);
     frontFaceMirrored_ = -1;
     glEnable(GL_DEPTH_TEST);
     // Opaque surfaces cover what lies behind them: unblended, the software rasteriser neither reads the
@@ -827,7 +749,6 @@ void GameRenderer::DrawScene(World& world, int width, int height) {
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (roomScaled_) EndRoom(width, height);
 
     // World-space pictures (order bubbles, mood icons) and texts (sign prices, order names), drawn over
     // the room in their object's plane, readable from the side their forward axis points away from.

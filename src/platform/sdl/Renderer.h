@@ -63,11 +63,6 @@ public:
     int samples() const { return samples_ > 1 ? samples_ : 1; }
     /// True when a software rasteriser draws the frames (or when the driver's name is hidden).
     bool software() const { return software_; }
-    /// Draws the room (meshes, shadows, particles) at `scale` (0.25 to 1) of the frame's resolution,
-    /// stretched over it, and the pictures and texts in the room and the interface at the full one:
-    /// a software rasteriser pays for every pixel of the room's lighting and surface patterns, while
-    /// texts stay sharp. 1 (the default) draws all at the frame's resolution.
-    void SetRoomScale(float scale);
     /// A line of text drawn over everything (the frame-time counter, the pause overlay).
     void DrawOverlayText(const std::string& text, Vector2 topLeft, float size, Color color, int width, int height);
     /// A translucent full-screen veil with a centred title (pause).
@@ -114,20 +109,6 @@ private:
     void SetFrontFace(bool mirrored);
 
     void EnsureTarget(int width, int height);
-    /// The room's smaller target when it is drawn scaled: binds and clears it.
-    void BeginRoom(int width, int height, Color background);
-    /// Stretches the scaled room over the frame's target and binds that again.
-    void EndRoom(int width, int height);
-    float roomScale_ = 1;
-    bool roomScaled_ = false;  // this frame's room is in its own target
-    unsigned roomFbo_ = 0, roomColor_ = 0, roomDepth_ = 0;
-    int roomW_ = 0, roomH_ = 0;
-    /// The program that draws the room's texture over the frame, built the first time a room is drawn
-    /// scaled; false (logged once) when it does not build.
-    bool StretchReady();
-    GlProgram stretch_;
-    bool stretchTried_ = false, stretchBuilt_ = false;
-    int stretchOrtho_ = -1;
     bool software_ = false;
     /// Binds the frame's framebuffer and clears it: the renderer's own, or the window (bars black).
     void BeginTarget(int width, int height, Color background);

@@ -176,19 +176,31 @@ export async function steadyButton(page, name, timeoutMs = 60000) {
   }
 }
 
-/// What the page shows, as the browser composes it (a screenshot): how many distinct colours
-/// (coarsely quantised) and the share of the commonest, so that a blank or single-colour page is
-/// told from a drawn one.
-export async function pictureVariety(page) {
+// Runs `read(context, width, height, arg)` in the page on what it shows, as the browser composes it
+// (a screenshot at the device's pixels drawn into a 2D canvas), and gives back its answer.
+async function readScreenshot(page, read, arg) {
   const png = await page.screenshot({ encoding: "base64" });
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = "data:image/png;base64," + data;
-    await image.decode();
-    const c = new OffscreenCanvas(image.width, image.height);
-    const g = c.getContext("2d");
-    g.drawImage(image, 0, 0);
-    const pixels = g.getImageData(0, 0, c.width, c.height).data;
+  return page.evaluate(
+    async (data, readText, arg) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const c = new OffscreenCanvas(image.width, image.height);
+      const g = c.getContext("2d");
+      g.drawImage(image, 0, 0);
+      return new Function(`return (${readText})`)()(g, c.width, c.height, arg);
+    },
+    png,
+    read.toString(),
+    arg,
+  );
+}
+
+/// What the page shows: how many distinct colours (coarsely quantised) and the share of the
+/// commonest, so that a blank or single-colour page is told from a drawn one.
+export async function pictureVariety(page) {
+  return readScreenshot(page, (g, width, height) => {
+    const pixels = g.getImageData(0, 0, width, height).data;
     const counts = new Map();
     let samples = 0;
     for (let i = 0; i < pixels.length; i += 4 * 7) {
@@ -196,26 +208,18 @@ export async function pictureVariety(page) {
       counts.set(key, (counts.get(key) || 0) + 1);
       ++samples;
     }
-    return { colours: counts.size, commonest: Math.max(...counts.values()) / samples, width: c.width, height: c.height };
-  }, png);
+    return { colours: counts.size, commonest: Math.max(...counts.values()) / samples, width, height };
+  });
 }
 
-/// The colours the page shows at `points` (CSS pixels from the top-left), as the browser composes it
-/// (a screenshot at the device's pixels): [r, g, b] each.
+/// The colours the page shows at `points` (CSS pixels from the top-left): [r, g, b] each.
 export async function pictureColours(page, points) {
-  const png = await page.screenshot({ encoding: "base64" });
-  return page.evaluate(
-    async (data, points) => {
-      const image = new Image();
-      image.src = "data:image/png;base64," + data;
-      await image.decode();
-      const c = new OffscreenCanvas(image.width, image.height);
-      const g = c.getContext("2d");
-      g.drawImage(image, 0, 0);
-      const scale = image.width / window.innerWidth;
+  return readScreenshot(
+    page,
+    (g, width, height, points) => {
+      const scale = width / window.innerWidth;
       return points.map(([x, y]) => Array.from(g.getImageData(Math.round(x * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)));
     },
-    png,
     points,
   );
 }
