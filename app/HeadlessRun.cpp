@@ -78,7 +78,8 @@ int RunHeadless(const Options& options) {
     int exitCode = 0;
     {
         platform::World world(inputs.seed(), dataFolder);
-        world.SetDrawn(false);  // nothing draws a headless run: what only shapes the picture is skipped
+        // Nothing draws a headless run: what only shapes the picture is skipped, unless asked for.
+        world.SetDrawn(options.asDrawn);
         FirstDayGuide::SetOffForThisRun(options.noGuide);
         worldForLog = &world;
         platform::Audio& audio = platform::Audio::instance();

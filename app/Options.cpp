@@ -55,6 +55,8 @@ std::string HelpText() {
            "  --replay FILE          feed the pointer events recorded in FILE back into the run\n"
            "  --mute                 play no sound (the volumes in the settings stay as they are)\n"
            "  --audio-out FILE       headless: write what the game would have played to FILE (16-bit stereo WAV)\n"
+           "  --as-drawn             headless: also do what only shows in a window (the pieces falling in the\n"
+           "                         machines, the money decks' tumble, the labels' layout); the play is the same\n"
            "  --help                 print this help and exit\n";
 }
 
@@ -77,6 +79,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--as-drawn") {
+            o.asDrawn = true;
         } else if (flag == "--bot") {
             o.bot = true;
         } else if (flag == "--no-guide") {
@@ -182,6 +186,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.audioOut.empty() && !o.headless) {
         r.error = "--audio-out only goes with --headless (the window plays its sound on the audio device)";
+        return r;
+    }
+    if (o.asDrawn && !o.headless) {
+        r.error = "--as-drawn only goes with --headless (a window always does it)";
         return r;
     }
     if (!o.record.empty() && !o.replay.empty()) {

@@ -32,6 +32,7 @@ struct Options {
     std::string replay;
     bool mute = false;
     std::string audioOut;  // headless: write what the mixer plays to this WAV file
+    bool asDrawn = false;  // headless: do the work of a drawn run (what only shows) though nothing draws
     /// Safe-area insets to simulate (a notch, a home bar), in window pixels.
     std::optional<platform::Insets> insets;
 };

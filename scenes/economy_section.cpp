@@ -1,10 +1,12 @@
 // Reading the money side of the play scene.
 #include "scenes/economy_section.h"
 
+#include "core/TextResources.h"
 #include "economy/MoneyBunchManager.h"
 #include "economy/MoneyDeckLook.h"
 #include "economy/MoneyManager.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 
 namespace {
 
@@ -69,5 +71,7 @@ void BuildEconomySection(SceneContext& ctx) {
     bunch->spawnDelay = decks.Float("spawnDelay", bunch->spawnDelay, 0.0f, 1.0f);
     bunch->moneyDeckTemplate = MoneyDeckTemplate(ReadDeck(decks["deck"]));
     world.EndBuild();
+    // A deck's tumble on the counter only shows (MoneyDeckController flies it by where it was put).
+    world.system<platform::Physics>().SetCosmeticLayer(TextResources::LAYER_MONEY_DECK);
     ctx.AddTemplate("money deck", bunch->moneyDeckTemplate, decks);
 }

@@ -146,6 +146,9 @@ void BuildMachinesSection(SceneContext& ctx) {
     Physics& physics = world.system<Physics>();
     for (int layer = 0; layer < 32; ++layer)
         if (layer != TextResources::LAYER_IGNORE_ALL) physics.IgnoreLayerCollision(TextResources::LAYER_IGNORE_ALL, layer);
+    // They only show: how they fall and pile changes nothing of the play (a machine counts what it
+    // was given), so a run that nothing draws does not simulate them.
+    physics.SetCosmeticLayer(TextResources::LAYER_IGNORE_ALL);
 
     auto* manager = world.CreateObject("MachineManager")->AddComponent<MachineManager>();
 

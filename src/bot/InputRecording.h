@@ -16,7 +16,7 @@ namespace bot {
 /// What the same pointer events make of a run: raised whenever a change to the game or its physics
 /// plays recorded events out differently, so that an older recording is refused, not misplayed.
 /// Recordings from before the number was written are version 1.
-inline constexpr int kSimulationVersion = 8;
+inline constexpr int kSimulationVersion = 9;
 
 struct RecordedEvent {
     int64_t frame = 0;  // the world's frame number that applied it (1 is the first frame)

@@ -10,6 +10,7 @@ struct TextResources {
     static constexpr int LAYER_MACHINE = 9;
     static constexpr int LAYER_MACHINE_BUTTON = 11;
     static constexpr int LAYER_PURCHESE_SIGN = 13;
+    static constexpr int LAYER_MONEY_DECK = 30;
     static constexpr int LAYER_IGNORE_ALL = 31;
     static inline const std::string X_ANIMATION = "X_ANIMATION";
     static inline const std::string EVENT_ID_EXPERIENCE = "event_id_experience";

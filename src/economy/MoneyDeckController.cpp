@@ -24,6 +24,7 @@ void MoneyDeckController::InitDeck(float moneyValue) {
     }
     carrying_ = true;
     moneyValue_ = moneyValue;
+    placedAt_ = transform().position();
     animationCor = scheduler.Start(AnimateDeck(moneyValue).Anchor(this));
 }
 
@@ -43,15 +44,20 @@ platform::Task MoneyDeckController::AnimateDeck(float moneyValue) {
         co_return;
     }
     const Vector3 initialScale = transform().localScale();
-    float d = glm::distance(transform().position(), target->transform().position());
+    // The course runs from where the deck was put; the tumble's offset from it fades as it closes in.
+    Vector3 course = placedAt_;
+    const Vector3 tumbled = transform().position() - course;
+    float d = glm::distance(course, target->transform().position());
+    const float startDistance = d;
     for (;;) {
         if (!target) break;
         if (d <= 0.1f) break;
-        const Vector3 here = transform().position();
         const Vector3 there = target->transform().position();
-        d = glm::distance(here, there);
+        d = glm::distance(course, there);
         const float step = world.deltaTime() * animationSpeed;
-        transform().SetPosition(d <= step ? there : here + (there - here) * (step / d));
+        course = d <= step ? there : course + (there - course) * (step / d);
+        const float offset = startDistance > 0 ? std::clamp(glm::distance(course, there) / startDistance, 0.0f, 1.0f) : 0;
+        transform().SetPosition(course + tumbled * offset);
         transform().Rotate(rotationDir * rotationSpeed);
         transform().SetLocalScale(targetScale + (initialScale - targetScale) * std::clamp(d, 0.0f, 1.0f));
         co_await platform::NextFrame();

@@ -1,5 +1,8 @@
 // One money deck of a reward: it tumbles under physics for a moment, then flies to the money display,
-// spinning and shrinking over its last unit of flight, and credits its value when it arrives.
+// spinning and shrinking over its last unit of flight, and credits its value when it arrives. The
+// tumble only shows (its body is on a cosmetic layer): the flight keeps a course from where the deck
+// was put, and the deck is drawn that far off it as it tumbled, the gap closing on the way, so that
+// the credit comes at the same moment whether the tumble was simulated or not.
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -37,4 +40,5 @@ private:
 
     bool carrying_ = false;
     float moneyValue_ = 0;
+    platform::Vector3 placedAt_{0};  // where InitDeck found it: the course's start
 };

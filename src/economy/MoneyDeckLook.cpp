@@ -1,6 +1,7 @@
 // The money deck template.
 #include "economy/MoneyDeckLook.h"
 
+#include "core/TextResources.h"
 #include "economy/MoneyDeckController.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -9,6 +10,8 @@
 platform::Template MoneyDeckTemplate(const MoneyDeckLook& look) {
     return {"MoneyDeck", [look](platform::World& world) {
                 platform::GameObject* deck = world.CreateObject("MoneyDeck");
+                // Its tumble only shows: the flight and the credit go by where it was put.
+                deck->SetLayer(TextResources::LAYER_MONEY_DECK);
                 auto* notes = deck->AddComponent<platform::MeshRenderer>();
                 notes->mesh = platform::MeshKind::Box;
                 notes->size = look.size;

@@ -228,6 +228,8 @@ struct Physics::Impl {
         uint64_t seq = 0;
         // A dynamic body's bounds reach this far beyond its shape: as far as a contact is kept.
         float boundsPad = 0;
+        // Kept out of the Bullet world: a cosmetic layer's collider in a world that is not drawn.
+        bool parked = false;
     };
     struct PairKey {
         uint64_t trigger, other;
@@ -240,8 +242,11 @@ struct Physics::Impl {
     // Decides which pairs of objects may collide: the layer matrix, never two triggers, and never two
     // solid objects that no contact can move (static or kinematic): nothing would ever come of them,
     // and the room's touching boxes would be solved against each other on every step.
+    // A body of a cosmetic layer meets nothing that plays except as a wall: no trigger hears of it,
+    // and it pushes no dynamic body of another layer.
     struct LayerFilter : btOverlapFilterCallback {
         const uint32_t* matrix = nullptr;
+        const uint32_t* cosmetic = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
             auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
@@ -250,6 +255,13 @@ struct Physics::Impl {
             const bool tb = b->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
             if (ta && tb) return false;
             if (!ta && !tb && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+            const bool ca = (*cosmetic >> a->getUserIndex()) & 1u;
+            const bool cb = (*cosmetic >> b->getUserIndex()) & 1u;
+            if ((ca && ta) || (cb && tb)) return false;
+            if (ca != cb) {
+                const btCollisionObject* other = ca ? b : a;
+                if ((ca ? tb : ta) || !other->isStaticOrKinematicObject()) return false;
+            }
             return (matrix[a->getUserIndex()] >> b->getUserIndex()) & 1u;
         }
     };
@@ -312,6 +324,8 @@ struct Physics::Impl {
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     uint32_t matrix[32];
+    uint32_t cosmetic = 0;  // the cosmetic layers' bits
+    bool drawn = true;      // the world's drawing as the entries were last built for it
     std::vector<std::unique_ptr<Entry>> entries;  // in the order they joined
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::unordered_map<const Rigidbody*, Entry*> byBody;
@@ -330,6 +344,7 @@ struct Physics::Impl {
     explicit Impl(World& w) : world(w) {
         std::fill(std::begin(matrix), std::end(matrix), ~0u);
         filter.matrix = matrix;
+        filter.cosmetic = &cosmetic;
         boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -585,6 +600,12 @@ struct Physics::Impl {
         if (!go || e.parts.empty() || (e.isBody && !e.rb)) return;
         const Vector3 s = AbsScale(*go);
         e.layer = go->layer();
+        e.parked = Parked(*go);
+        if (e.parked) {
+            e.dynamic = false;
+            if (Rigidbody* rb = e.isBody ? e.rb.Get() : nullptr) rb->sleeping_ = true;  // nothing simulates it
+            return;
+        }
         e.pos = go->transform().position();
         e.rot = go->transform().rotation();
         e.poseChanges = go->transform().changeCount();
@@ -671,6 +692,17 @@ struct Physics::Impl {
     void Sync(Entry& e, bool forStep) {
         GameObject* go = e.go.Get();
         if (!go) return;
+        if (e.parked) {
+            if (Parked(*go)) {
+                // Nothing simulates it: what the game asks of it is let go, not kept for later.
+                if (Rigidbody* rb = e.isBody ? e.rb.Get() : nullptr) {
+                    rb->force_ = Vector3(0);
+                    rb->wake_ = false;
+                }
+                return;
+            }
+            Build(e);  // its layer changed: it joins the world
+        }
         switch (Changed(e)) {
             case Change::Shape: Build(e); break;
             case Change::Scale: Rescale(e, forStep); break;
@@ -723,7 +755,17 @@ struct Physics::Impl {
 
     Vector3 gravity{0, -9.81f, 0};
 
+    bool Parked(const GameObject& go) const { return !world.drawn() && ((cosmetic >> go.layer()) & 1u); }
+
+    void RebuildAll() {
+        for (auto& e : entries) Build(*e);
+    }
+
     void SyncAll(bool forStep) {
+        if (world.drawn() != drawn) {
+            drawn = world.drawn();
+            RebuildAll();  // the cosmetic layers join or leave the world
+        }
         // Build() never adds or removes entries, so plain iteration is safe.
         for (auto& e : entries) Sync(*e, forStep);
     }
@@ -994,7 +1036,19 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         impl_->matrix[b] |= bitA;
     }
     // Existing contact pairs were made under the old matrix: rebuild every object.
-    for (auto& e : impl_->entries) impl_->Build(*e);
+    impl_->RebuildAll();
+}
+
+void Physics::SetCosmeticLayer(int layer, bool cosmetic) {
+    assert(layer >= 0 && layer < 32);
+    const uint32_t bit = 1u << layer;
+    impl_->cosmetic = cosmetic ? impl_->cosmetic | bit : impl_->cosmetic & ~bit;
+    impl_->RebuildAll();
+}
+
+bool Physics::IsCosmeticLayer(int layer) const {
+    assert(layer >= 0 && layer < 32);
+    return (impl_->cosmetic >> layer) & 1u;
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) const {
@@ -1084,6 +1138,7 @@ void SortHits(std::vector<RaycastHit>& hits, std::vector<uint64_t>& seqs) {
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
+    layerMask &= ~static_cast<int>(impl_->cosmetic);  // nothing in play may see them
     if (autoSyncTransforms) SyncTransforms();
     if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return false;
     const float len = QueryLength(maxDistance);
@@ -1103,6 +1158,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    layerMask &= ~static_cast<int>(impl_->cosmetic);  // nothing in play may see them
     if (autoSyncTransforms) SyncTransforms();
     std::vector<RaycastHit> out;
     if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return out;
@@ -1129,6 +1185,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                             const Vector3& direction, const Quaternion& rotation,
                                             float maxDistance, int layerMask, int maxHits) {
+    layerMask &= ~static_cast<int>(impl_->cosmetic);
     if (autoSyncTransforms) SyncTransforms();
     std::vector<RaycastHit> out;
     if (maxHits <= 0) return out;
@@ -1189,6 +1246,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& rotation, int layerMask) {
+    layerMask &= ~static_cast<int>(impl_->cosmetic);
     if (autoSyncTransforms) SyncTransforms();
     const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
     btBoxShape box(ToBt(half));

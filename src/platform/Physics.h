@@ -9,7 +9,8 @@
 // every step and query). Colliders without a rigid body (static) and those of a kinematic body follow
 // their transforms; a dynamic body writes its transform after each step (moving its transform by hand
 // teleports it). A rigid body's shape is made of the solid colliders on its object and its children;
-// triggers report bodies with or without a rigid body (never other triggers).
+// triggers report bodies with or without a rigid body (never other triggers). Bodies on a cosmetic
+// layer are simulated only where the world is drawn.
 #pragma once
 #include <limits>
 #include <memory>
@@ -157,6 +158,13 @@ public:
     /// Layers whose colliders never collide with each other (triggers included).
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    /// A layer whose bodies only show (the pieces in a hopper, the money decks' tumble): queries
+    /// never hit it, triggers never report it, and its bodies push no body of another layer, so that
+    /// nothing in play can depend on them. A world that is not drawn (`World::drawn`) therefore keeps
+    /// its colliders out of the physics world altogether: they stay where the game puts them.
+    void SetCosmeticLayer(int layer, bool cosmetic = true);
+    bool IsCosmeticLayer(int layer) const;
 
     /// Brings the physics world up to date with the colliders' transforms, layers and shapes.
     void SyncTransforms();

@@ -109,7 +109,7 @@ TEST(Brewline, HelpListsEveryFlag) {
     for (const char* flag : {"--headless", "--seconds S", "--days N", "--bot", "--bot-mistakes P", "--seed N", "--data-dir DIR",
                              "--report FILE", "--screenshot FILE", "--frames N", "--size WxH", "--dump-save FILE",
                              "--record FILE", "--replay FILE", "--mute", "--audio-out FILE", "--insets T,R,B,L",
-                             "--help"})
+                             "--as-drawn", "--help"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
@@ -130,7 +130,8 @@ TEST(Brewline, BadFlagsExitWithTwoAndSayWhy) {
                    Case{"--screenshot a.png --size 400x300 --insets 200,0,100,0", "--insets leave nothing of a 400x300"},
                    Case{"--headless --bot --bot-mistakes 1.5", "--bot-mistakes expects a share from 0 to 1"},
                    Case{"--headless --bot --bot-mistakes lots", "--bot-mistakes expects"},
-                   Case{"--headless --bot-mistakes 0.3", "--bot-mistakes only goes with --bot"}}) {
+                   Case{"--headless --bot-mistakes 0.3", "--bot-mistakes only goes with --bot"},
+                   Case{"--as-drawn", "--as-drawn only goes with --headless"}}) {
         Outcome o = Brewline(c.args, scratch);
         EXPECT_EQ(o.exitCode, 2) << c.args;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << ": " << o.err;

@@ -1,6 +1,6 @@
 // Whole days of the real `brewline` binary played by the built-in player: three days end to end, the
-// same report again for the same seed, a restart that continues from the save, and a recorded day
-// replayed without the bot.
+// same report again for the same seed, a restart that continues from the save, a recorded day
+// replayed without the bot, and the same day played with what only shows simulated.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -158,6 +158,7 @@ void ExpectTheAccountAddsUp(const BinaryRun& a) {
 void ExpectARestartContinuesFromTheSavedState();
 void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded);
 void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded);
+void ExpectTheSameDayAsDrawn(const BinaryRun& recorded);
 
 TEST(RecordedDay, RestartAndReplay) {
     BinaryRun day;
@@ -177,6 +178,10 @@ TEST(RecordedDay, RestartAndReplay) {
     {
         SCOPED_TRACE("a replay of other scene data or another simulation version is refused");
         ExpectAReplayOfOtherSceneDataIsRefused(day);
+    }
+    {
+        SCOPED_TRACE("the bot plays the same day when what only shows is simulated, as in a window");
+        ExpectTheSameDayAsDrawn(day);
     }
 }
 
@@ -243,6 +248,20 @@ void ExpectTheReplayGivesTheSameReport(const BinaryRun& recorded) {
     EXPECT_TRUE(played.contains("bot"));
     played.erase("bot");
     EXPECT_EQ(Report(fresh.File("replay.json")).dump(2), played.dump(2));
+}
+
+// A window simulates the pieces in the machines and the money decks' tumble, a headless run does
+// not: the taps the bot makes, the report and the save must not tell the two apart.
+void ExpectTheSameDayAsDrawn(const BinaryRun& recorded) {
+    TempDir drawn;
+    ASSERT_EQ(Brewline("--headless --as-drawn --bot --days 1 --seed 7 --data-dir '" + drawn.path() + "' --report '" +
+                           drawn.File("day.json") + "' --record '" + drawn.File("day.rec") + "'",
+                       drawn.File("day.log")),
+              0)
+        << ReadText(drawn.File("day.log"));
+    EXPECT_EQ(Report(drawn.File("day.json")).dump(2), Report(recorded.dir.File("day.json")).dump(2));
+    EXPECT_EQ(ReadText(drawn.File("day.rec")), ReadText(recorded.dir.File("day.rec")));
+    EXPECT_EQ(ReadText(drawn.path() + "/loc_gd_v2.dat"), ReadText(recorded.dir.path() + "/loc_gd_v2.dat"));
 }
 
 void ExpectAReplayOfOtherSceneDataIsRefused(const BinaryRun& recorded) {

@@ -11,7 +11,9 @@
 #include "flow/GameplayManager.h"
 #include "platform/Camera.h"
 #include "core/save/SaveFileStore.h"
+#include "core/TextResources.h"
 #include "economy/MoneyBunchManager.h"
+#include "economy/MoneyDeckLook.h"
 #include "economy/MoneyManager.h"
 #include "platform/Physics.h"
 #include "scenes/Wiring.h"
@@ -42,27 +44,42 @@ platform::Template DeckTemplate() {
 }
 
 // The money side of a play scene; the collect point sits 4 units above the counter.
+struct MoneyScene {
+    MenuInterface ui;
+    MoneyManager* money = nullptr;
+    MoneyBunchManager* bunch = nullptr;
+};
+
+MoneyScene BuildMoneyScene(World& world, platform::Template deck) {
+    MoneyScene scene;
+    world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
+    world.CreateObject("Data")->AddComponent<DataManager>();
+    world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
+    GameObject* eye = world.CreateObject("Camera");
+    eye->AddComponent<platform::Camera>()->isMainCamera = true;
+    eye->transform().SetPosition({0, 6, -8});
+    scene.ui = BuildMenuInterface(world);
+    scene.money = world.CreateObject("Money")->AddComponent<MoneyManager>();
+    world.BeginBuild();
+    GameObject* go = world.CreateObject("MoneyBunch");
+    scene.bunch = go->AddComponent<MoneyBunchManager>();
+    scene.bunch->moneyDeckTemplate = std::move(deck);
+    world.EndBuild();
+    WireScene(world);
+    testing_support::StepFrames(world, 1, kFrame);
+    scene.ui.menu->moneyCollectTr->transform().SetPosition({0, 4, 0});
+    return scene;
+}
+
 class MoneyDecksTest : public testing::Test {
 protected:
     explicit MoneyDecksTest(std::string dataFolder = {}) : world(7, std::move(dataFolder)) {}
 
     void SetUp() override {
-        world.CreateObject("Tweens")->AddComponent<CoroutineUtils>();
-        world.CreateObject("Data")->AddComponent<DataManager>();
-        world.CreateObject("Gameplay")->AddComponent<GameplayManager>();
-        GameObject* eye = world.CreateObject("Camera");
-        eye->AddComponent<platform::Camera>()->isMainCamera = true;
-        eye->transform().SetPosition({0, 6, -8});
-        ui = BuildMenuInterface(world);
-        money = world.CreateObject("Money")->AddComponent<MoneyManager>();
-        world.BeginBuild();
-        GameObject* go = world.CreateObject("MoneyBunch");
-        bunch = go->AddComponent<MoneyBunchManager>();
-        bunch->moneyDeckTemplate = DeckTemplate();
-        world.EndBuild();
-        WireScene(world);
-        testing_support::StepFrames(world, 1, kFrame);
-        ui.menu->moneyCollectTr->transform().SetPosition({0, 4, 0});
+        MoneyScene scene = BuildMoneyScene(world, DeckTemplate());
+        ui = scene.ui;
+        money = scene.money;
+        bunch = scene.bunch;
     }
 
     int ActiveDecks() const {
@@ -147,6 +164,33 @@ TEST_F(MoneyDecksTest, DecksTumbleUnderPhysicsThenFlyAndCreditOnArrival) {
     EXPECT_FLOAT_EQ(money->currentMoney, 1.5f);
     EXPECT_EQ(ActiveDecks(), 0);
     EXPECT_TRUE(pulsed);
+}
+
+// The game's own decks tumble on a layer that only shows: where nothing is drawn they are not
+// simulated, and the pay still arrives on the same frames.
+TEST(MoneyDeckTumble, ChangesNothingOfWhenThePayArrives) {
+    auto arrivals = [](bool drawn) {
+        World world(7, {});
+        world.SetDrawn(drawn);
+        world.system<platform::Physics>().SetCosmeticLayer(TextResources::LAYER_MONEY_DECK);
+        GameObject* counter = world.CreateObject("Counter");
+        counter->transform().SetPosition({0, -0.5f, 0});
+        counter->AddComponent<platform::BoxCollider>()->size = {4, 1, 4};
+        MoneyScene scene = BuildMoneyScene(world, MoneyDeckTemplate(MoneyDeckLook{}));
+        scene.bunch->InitMoneyBunch({0, 1, 0}, 6, 1);  // put from 1 to 2 units above the counter
+        std::vector<std::pair<int, float>> credits;  // frame, balance
+        float tumbledY = 1;
+        for (int frame = 0; frame < 300; ++frame) {
+            world.Step(kFrame);
+            if (frame == 20) tumbledY = scene.bunch->spawnedDecks[0].obj->transform().position().y;
+            if (credits.empty() || credits.back().second != scene.money->currentMoney)
+                credits.emplace_back(frame, scene.money->currentMoney);
+        }
+        EXPECT_FLOAT_EQ(scene.money->currentMoney, 3) << "every deck arrived";
+        EXPECT_EQ(tumbledY < 0.5f, drawn) << "the first deck fell to the counter only where it shows";
+        return credits;
+    };
+    EXPECT_EQ(arrivals(true), arrivals(false));
 }
 
 TEST_F(MoneyDecksTest, TwentyFiveDecksGrowThePoolToTwentyFive) {

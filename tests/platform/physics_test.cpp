@@ -473,6 +473,58 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeitherCollideNorTrigger) {
     EXPECT_GT(b->transform().position().y, 0);
 }
 
+TEST(PhysicsLayers, ACosmeticLayerOnlyShowsAndIsLeftOutWhereNothingDraws) {
+    const int looks = 20;
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        World w;
+        w.SetDrawn(drawn);
+        auto& physics = w.system<Physics>();
+        physics.SetCosmeticLayer(looks);
+        EXPECT_TRUE(physics.IsCosmeticLayer(looks));
+        MakeBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject* zone = MakeBox(w, "zone", {0, 2, 0}, {2, 0.5f, 2});
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        auto* log = zone->AddComponent<TriggerLog>();
+        // A ball of play rests on the floor right under the one that only shows.
+        GameObject* player = MakeBall(w, "player", {0, 0.2f, 0}, 0.2f);
+        GameObject* look = MakeBall(w, "look", {0, 3, 0}, 0.2f, looks);
+        StepSeconds(w, 2, 0.02f);
+
+        // It falls through the trigger unheard and through the ball of play, which it does not push,
+        // onto the floor; where nothing draws it stays where it was put.
+        EXPECT_NEAR(look->transform().position().y, drawn ? 0.2f : 3.f, 0.02f);
+        EXPECT_TRUE(log->events.empty());
+        EXPECT_NEAR(player->transform().position().x, 0, 1e-4f);
+        EXPECT_NEAR(player->transform().position().y, 0.2f, 0.02f);
+        // No query sees it.
+        RaycastHit hit;
+        EXPECT_FALSE(physics.Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, kInfinity, LayerMask(looks), hit));
+        for (Collider* c : physics.OverlapBox(look->transform().position(), Vector3(0.3f), Quaternion(1, 0, 0, 0), kAllLayers))
+            EXPECT_NE(&c->gameObject(), look);
+
+        // Moved to a layer of play, it takes part (and falls) in either world.
+        look->SetLayer(0);
+        look->transform().SetPosition({3, 3, 0});
+        StepSeconds(w, 2, 0.02f);
+        EXPECT_NEAR(look->transform().position().y, 0.2f, 0.02f);
+    }
+
+    // A world that starts being drawn brings its cosmetic bodies in.
+    World w;
+    w.SetDrawn(false);
+    w.system<Physics>().SetCosmeticLayer(looks);
+    MakeBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* look = MakeBall(w, "look", {0, 3, 0}, 0.2f, looks);
+    look->GetComponent<Rigidbody>()->AddForce({0, 0, 1}, ForceMode::Force);  // let go of, not kept
+    StepSeconds(w, 1, 0.02f);
+    EXPECT_EQ(look->transform().position(), Vector3(0, 3, 0));
+    w.SetDrawn(true);
+    StepSeconds(w, 2, 0.02f);
+    EXPECT_NEAR(look->transform().position().y, 0.2f, 0.02f);
+    EXPECT_NEAR(look->transform().position().z, 0, 1e-3f);
+}
+
 TEST(PhysicsOverlap, FindsTheCollidersInsideABoxOnTheMaskedLayers) {
     World w;
     const int cups = 7;
