@@ -230,6 +230,8 @@ struct Physics::Impl {
         float boundsPad = 0;
         // Kept out of the Bullet world: a cosmetic layer's collider in a world that is not drawn.
         bool parked = false;
+        // The step in which the Bullet object was last built, rescaled or moved by the game.
+        int movedStep = 0;
     };
     struct PairKey {
         uint64_t trigger, other;
@@ -272,7 +274,29 @@ struct Physics::Impl {
     // general convex search the default configuration would use for them.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     BallPair::CreateFunc ballPair;
-    btCollisionDispatcher dispatcher{&config};
+    // Two objects Bullet never moves (static colliders, triggers, kinematic bodies) meet as they met
+    // at the last test of their pair until the game moves, rescales or rebuilds one of them: such a
+    // pair keeps its contacts (which the trigger pass reads) instead of being tested again at every
+    // step. Each pair notes the step of its last test (a field Bullet leaves to its users); a new or
+    // cleaned pair has no algorithm yet and is always tested, and so is every pair with a body
+    // that moves by itself.
+    struct Dispatcher : btCollisionDispatcher {
+        int step = 0;  // the step being taken, counted from 1
+        explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&Near); }
+        static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (pair.m_algorithm && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
+                const Entry* ea = EntryOf(a);
+                const Entry* eb = EntryOf(b);
+                if (ea && eb && pair.m_internalTmpValue > std::max(ea->movedStep, eb->movedStep)) return;
+            }
+            // Only a pair Bullet really tests takes the step (two sleeping objects are left as they are).
+            if (d.needsCollision(a, b)) pair.m_internalTmpValue = static_cast<Dispatcher&>(d).step;
+            defaultNearCallback(pair, d, info);
+        }
+    };
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     // A heap of balls (the pieces in a hopper) is solved in fewer passes than the rest: a ball
     // neither rocks nor tips, and what a pass leaves of a contact's impulse does not show in a heap.
@@ -501,6 +525,7 @@ struct Physics::Impl {
         }
         e.scale = s;
         e.changes = go.transform().changeCount();
+        e.movedStep = dispatcher.step;
         if (o->getBroadphaseHandle())
             dynamics.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
         if (!e.isBody) {
@@ -595,6 +620,7 @@ struct Physics::Impl {
             angVel = FromBt(body->getAngularVelocity());
         }
         RemoveFromWorld(e);
+        e.movedStep = dispatcher.step;
         GameObject* go = e.go.Get();
         Remember(e);
         if (!go || e.parts.empty() || (e.isBody && !e.rb)) return;
@@ -712,6 +738,7 @@ struct Physics::Impl {
         auto* body = btRigidBody::upcast(e.object.get());
         if (go->transform().changeCount() != e.poseChanges && Moved(e, *go)) {
             e.object->setWorldTransform(PoseOf(e));
+            e.movedStep = dispatcher.step;
             if (body) {
                 // A transform set by the game is a teleport: no velocity from the jump.
                 body->setInterpolationWorldTransform(PoseOf(e));
@@ -958,6 +985,7 @@ struct Physics::Impl {
     }
 
     void Step(float dt) {
+        ++dispatcher.step;
         SyncAll(true);
         dynamics.stepSimulation(dt, 0, dt);
         for (auto& e : entries) {

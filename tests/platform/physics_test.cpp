@@ -177,6 +177,48 @@ TEST(PhysicsTrigger, EnterAndLeaveReachBothObjects) {
     EXPECT_EQ(cupLog->events.size(), 5u);  // enter, exit, enter, (switched off: nothing), enter, exit
 }
 
+// Objects that nothing moves keep their contacts from step to step; whatever the game does to one
+// of them after a long still spell is seen. The zone is turned by 45 degrees, so that the corners
+// of its bounds where the cup and the tray wait lie outside it: each pair stays known to the broad
+// phase through every move below, and only a new test of the pair can tell it has changed.
+TEST(PhysicsTrigger, StillCollidersMovedOrResizedByTheGameAreSeen) {
+    World w;
+    GameObject* zone = MakeBox(w, "zone", {0, 0, 0}, {1, 1, 1});
+    zone->transform().SetRotation(Euler({0, 45, 0}));
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* log = zone->AddComponent<TriggerLog>();
+    const Vector3 corner{0.6f, 0, 0.6f}, inside{0.2f, 0, 0.2f};
+    GameObject* cup = MakeBox(w, "cup", corner, {0.1f, 0.1f, 0.1f});
+    GameObject* tray = MakeBox(w, "tray", -corner, {0.1f, 0.1f, 0.1f});
+    tray->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* cupBox = cup->GetComponent<BoxCollider>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* event;
+    } cases[] = {
+        {"static collider moved in", [&] { cup->transform().SetPosition(inside); }, "enter cup"},
+        {"static collider moved out", [&] { cup->transform().SetPosition(corner); }, "exit cup"},
+        {"kinematic body moved in", [&] { tray->transform().SetPosition(-inside); }, "enter tray"},
+        {"kinematic body moved out", [&] { tray->transform().SetPosition(-corner); }, "exit tray"},
+        {"trigger moved onto a collider", [&] { zone->transform().SetPosition({0.3f, 0, 0.3f}); }, "enter cup"},
+        {"trigger moved away", [&] { zone->transform().SetPosition({0, 0, 0}); }, "exit cup"},
+        {"collider grown", [&] { cupBox->size = Vector3(0.6f); }, "enter cup"},
+        {"collider shrunk", [&] { cupBox->size = Vector3(0.1f); }, "exit cup"},
+        {"collider scaled up", [&] { cup->transform().SetLocalScale(Vector3(6)); }, "enter cup"},
+        {"collider scaled down", [&] { cup->transform().SetLocalScale(Vector3(1)); }, "exit cup"},
+    };
+    StepSeconds(w, 1.0, 0.02f);
+    ASSERT_TRUE(log->events.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->events.clear();
+        c.change();
+        StepSeconds(w, 1.0, 0.02f);
+        EXPECT_EQ(log->events, std::vector<std::string>{c.event});
+    }
+}
+
 TEST(PhysicsTrigger, FallingBodyPassesThrough) {
     World w;
     GameObject* zone = MakeBox(w, "zone", {0, 0, 0}, {2, 0.5f, 2});
