@@ -475,13 +475,26 @@ struct Physics::Impl {
         }
     }
 
+    // Whether a collider's settings are still those it was built from, read in place (this runs
+    // for every collider at every step); the shape is its class's, which never changes.
+    static bool Holds(const Collider& c, const Settings& k) {
+        if (c.isTrigger != k.trigger || c.center != k.center) return false;
+        switch (k.shape) {
+            case Collider::Shape::Box: return static_cast<const BoxCollider&>(c).size == k.dims;
+            case Collider::Shape::Sphere: return static_cast<const SphereCollider&>(c).radius == k.dims.x;
+            case Collider::Shape::Capsule: {
+                const auto& cp = static_cast<const CapsuleCollider&>(c);
+                return cp.radius == k.dims.x && cp.height == k.dims.y;
+            }
+        }
+        return false;
+    }
+
     enum class Change { None, Scale, Shape };
     // What changed since the entry was built. Plain settings are compared as they are; a pose or a
     // scale is looked at only when a transform's change count moved. Only the scale of a lone shape
     // on the object itself is a `Scale` change; everything else asks for a rebuild.
-    Change Changed(Entry& e) {
-        const GameObject* go = e.go.Get();
-        if (!go) return Change::None;
+    Change Changed(Entry& e, const GameObject* go) {
         if (go->layer() != e.builtLayer) return Change::Shape;
         if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb &&
             (rb->isKinematic != e.kinematic || rb->mass != e.mass || rb->freezeRotation != e.frozen))
@@ -490,7 +503,7 @@ struct Physics::Impl {
         for (const Part& p : e.parts) {
             const Collider* c = p.ref.Get();
             if (!c) continue;
-            if (SettingsOf(*c) != p.settings) return Change::Shape;
+            if (!Holds(*c, p.settings)) return Change::Shape;
             if (&c->gameObject() != go && c->gameObject().transform().changeCount() != p.changes) childMoved = true;
         }
         const bool moved = go->transform().changeCount() != e.changes;
@@ -729,27 +742,11 @@ struct Physics::Impl {
             }
             Build(e);  // its layer changed: it joins the world
         }
-        switch (Changed(e)) {
-            case Change::Shape: Build(e); break;
-            case Change::Scale: Rescale(e, forStep); break;
-            case Change::None: break;
-        }
-        if (!e.object) return;
+        if (!Still(e, *go)) Resync(e, *go, forStep);
+        if (!e.dynamic || !e.object) return;
         auto* body = btRigidBody::upcast(e.object.get());
-        if (go->transform().changeCount() != e.poseChanges && Moved(e, *go)) {
-            e.object->setWorldTransform(PoseOf(e));
-            e.movedStep = dispatcher.step;
-            if (body) {
-                // A transform set by the game is a teleport: no velocity from the jump.
-                body->setInterpolationWorldTransform(PoseOf(e));
-                body->activate(true);
-            }
-            // The step itself bounds every awake dynamic body again before it looks for contacts
-            // (kinematic bodies are static to Bullet: only this bounds them).
-            if (!e.dynamic || !forStep) dynamics.updateSingleAabb(e.object.get());
-        }
         Rigidbody* rbp = e.rb.Get();
-        if (!e.dynamic || !body || !rbp) return;
+        if (!body || !rbp) return;
         Rigidbody& rb = *rbp;
         if (rb.velocityDirty_) {
             if (e.frozen) rb.angularVelocity_ = Vector3(0);
@@ -766,6 +763,46 @@ struct Physics::Impl {
         body->setDamping(std::clamp(rb.drag, 0.f, 1.f), std::clamp(rb.angularDrag, 0.f, 1.f));
         if (rb.force_ != Vector3(0)) body->applyCentralForce(ToBt(rb.force_));
         rb.force_ = Vector3(0);
+    }
+
+    // Whether nothing the entry was built from has changed since it was last looked at: its layer,
+    // its body's settings, its colliders' settings and every transform's change count. This is
+    // what most entries are at most steps, so it is told apart in a few comparisons.
+    static bool Still(const Entry& e, const GameObject& go) {
+        const uint32_t count = go.transform().changeCount();
+        if (go.layer() != e.builtLayer || count != e.changes || count != e.poseChanges) return false;
+        if (const Rigidbody* rb = e.isBody ? e.rb.Get() : nullptr;
+            rb && (rb->isKinematic != e.kinematic || rb->mass != e.mass || rb->freezeRotation != e.frozen))
+            return false;
+        for (const Part& p : e.parts) {
+            const Collider* c = p.ref.Get();
+            if (!c) continue;
+            if (!Holds(*c, p.settings)) return false;
+            if (&c->gameObject() != &go && c->gameObject().transform().changeCount() != p.changes) return false;
+        }
+        return true;
+    }
+
+    // Builds, rescales or moves the entry's Bullet object after whatever changed.
+    void Resync(Entry& e, const GameObject& go, bool forStep) {
+        switch (Changed(e, &go)) {
+            case Change::Shape: Build(e); break;
+            case Change::Scale: Rescale(e, forStep); break;
+            case Change::None: break;
+        }
+        if (!e.object) return;
+        if (go.transform().changeCount() != e.poseChanges && Moved(e, go)) {
+            e.object->setWorldTransform(PoseOf(e));
+            e.movedStep = dispatcher.step;
+            if (auto* body = btRigidBody::upcast(e.object.get())) {
+                // A transform set by the game is a teleport: no velocity from the jump.
+                body->setInterpolationWorldTransform(PoseOf(e));
+                body->activate(true);
+            }
+            // The step itself bounds every awake dynamic body again before it looks for contacts
+            // (kinematic bodies are static to Bullet: only this bounds them).
+            if (!e.dynamic || !forStep) dynamics.updateSingleAabb(e.object.get());
+        }
     }
 
     // Whether the transform stands elsewhere than the entry last saw it (read clean: the count

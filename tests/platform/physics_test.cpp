@@ -394,6 +394,52 @@ TEST(PhysicsRaycast, FollowsAStaticColliderScale) {
     EXPECT_NEAR(hit.distance, 3.f, 1e-3);
 }
 
+// Settings are public fields, read at every step: whatever is set on objects that have stood still
+// for a long time is in the physics world after the next step (the queries here do not sync).
+TEST(PhysicsRaycast, SettingsOfStillObjectsAreSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& capsule, GameObject& body)> change;
+        Vector3 from;    // a ray from here towards the origin
+        float distance;  // where it meets something after the change; < 0: it misses
+    } cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, {0, 5, 0}, 4},
+        {"layer", [](GameObject& c, GameObject&) { c.SetLayer(3); }, {0, 5, 0}, -1},
+        {"trigger", [](GameObject& c, GameObject&) { c.GetComponent<CapsuleCollider>()->isTrigger = true; }, {0, 5, 0}, -1},
+        {"centre", [](GameObject& c, GameObject&) { c.GetComponent<CapsuleCollider>()->center = {0, 0.5f, 0}; }, {0, 5, 0}, 3.5f},
+        {"height", [](GameObject& c, GameObject&) { c.GetComponent<CapsuleCollider>()->height = 4; }, {0, 5, 0}, 3},
+        {"radius", [](GameObject& c, GameObject&) { c.GetComponent<CapsuleCollider>()->radius = 0.25f; }, {5, 0, 0}, 4.75f},
+        // The body's box on a child, from under the capsule to over it.
+        {"body's child moved", [](GameObject&, GameObject& b) { b.transform().GetChild(0)->SetLocalPosition({0, 4, 0}); }, {0, 5, 0}, 3.9f},
+        {"body's box grown", [](GameObject&, GameObject& b) { b.transform().GetChild(0)->gameObject().GetComponent<BoxCollider>()->size = {0.2f, 8.2f, 0.2f}; }, {0, 5, 0}, 3.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        auto& physics = w.system<Physics>();
+        physics.autoSyncTransforms = false;
+        physics.queriesHitTriggers = false;
+        // A static capsule (2 high, 0.5 round) at the origin, and under it a kinematic body whose
+        // box sits on a child.
+        GameObject* capsule = w.CreateObject("capsule");
+        capsule->AddComponent<CapsuleCollider>();
+        GameObject* body = w.CreateObject("body");
+        body->transform().SetPosition({0, -3, 0});
+        GameObject* part = w.CreateObject("part", &body->transform());
+        part->AddComponent<BoxCollider>()->size = Vector3(0.2f);
+        body->AddComponent<Rigidbody>()->isKinematic = true;
+        StepSeconds(w, 1, 0.02f);
+        c.change(*capsule, *body);
+        w.Step(0.02f);
+        RaycastHit hit;
+        const bool met = physics.Raycast({c.from, -c.from}, 4.9f, LayerMask(0), hit);
+        EXPECT_EQ(met, c.distance >= 0);
+        if (met && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        }
+    }
+}
+
 TEST(PhysicsBodies, HitsNameThePartOfABodyTheyMet) {
     World w;
     GameObject* body = w.CreateObject("body");
