@@ -6,8 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -88,9 +89,9 @@ bool SceneNode::isList() const { return value_ && J(value_).is_array(); }
 SceneNode SceneNode::operator[](std::string_view key) const {
     std::string childPath = path_.empty() ? std::string(key) : path_ + "." + std::string(key);
     if (!isObject()) return SceneNode(nullptr, reader_, std::move(childPath));
-    NoteRead(key);
     const json& obj = J(value_);
     auto it = obj.find(key);
+    NoteRead(it == obj.end() ? nullptr : &*it);
     if (it == obj.end() || it->is_null()) return SceneNode(nullptr, reader_, std::move(childPath));
     return SceneNode(&*it, reader_, std::move(childPath));
 }
@@ -278,44 +279,52 @@ std::string SceneNode::RequiredString(std::string_view key) const {
 // ---- SceneReader ----
 
 struct SceneReader::Doc {
-    json value;
-    bool parsed = false;
+    std::shared_ptr<const json> value;  // shared with the cache of parsed files (never changed)
     bool trackReads = true;
-    std::set<std::pair<const json*, std::string>> read;  // (object, key) pairs looked at
-    std::set<const json*> readObjects;                   // objects of which a key was looked at
+    std::unordered_set<const void*> read;         // values looked up by their key
+    std::unordered_set<const void*> readObjects;  // objects of which a key was looked up
 };
 
-void SceneNode::NoteRead(std::string_view key) const {
+void SceneNode::NoteRead(const void* field) const {
     if (!reader_ || !reader_->doc_->trackReads) return;
-    const json* obj = static_cast<const json*>(value_);
-    reader_->doc_->read.emplace(obj, std::string(key));
-    reader_->doc_->readObjects.insert(obj);
+    reader_->doc_->readObjects.insert(value_);
+    if (field) reader_->doc_->read.insert(field);
 }
 
 namespace {
-void CollectUnread(const json& v, const std::string& path, const std::set<std::pair<const json*, std::string>>& read,
-                   const std::set<const json*>& readObjects, const std::string& file, std::vector<std::string>& out) {
+// `path` is the value's path, extended in place for its children and given back as it came.
+void CollectUnread(const json& v, std::string& path, const std::unordered_set<const void*>& read,
+                   const std::unordered_set<const void*>& readObjects, const std::string& file,
+                   std::vector<std::string>& out) {
+    const size_t length = path.size();
     if (v.is_object()) {
         const bool visited = readObjects.count(&v) != 0;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string childPath = path.empty() ? it.key() : path + "." + it.key();
             if (!it.key().empty() && it.key()[0] == '_') continue;
-            if (visited && !read.count({&v, it.key()})) {
-                out.push_back(file + ": " + childPath + ": not read by the game (a misspelt field name?)");
-                continue;
-            }
-            CollectUnread(*it, childPath, read, readObjects, file, out);
+            if (length) path += '.';
+            path += it.key();
+            if (visited && !read.count(&*it))
+                out.push_back(file + ": " + path + ": not read by the game (a misspelt field name?)");
+            else
+                CollectUnread(*it, path, read, readObjects, file, out);
+            path.resize(length);
         }
     } else if (v.is_array()) {
-        for (size_t i = 0; i < v.size(); ++i)
-            CollectUnread(v[i], path + "[" + std::to_string(i) + "]", read, readObjects, file, out);
+        for (size_t i = 0; i < v.size(); ++i) {
+            path += '[';
+            path += std::to_string(i);
+            path += ']';
+            CollectUnread(v[i], path, read, readObjects, file, out);
+            path.resize(length);
+        }
     }
 }
 }  // namespace
 
 std::vector<std::string> SceneReader::UnreadFields() const {
     std::vector<std::string> out;
-    if (doc_->parsed && doc_->trackReads) CollectUnread(doc_->value, "", doc_->read, doc_->readObjects, fileName_, out);
+    std::string path;
+    if (doc_->value && doc_->trackReads) CollectUnread(*doc_->value, path, doc_->read, doc_->readObjects, fileName_, out);
     return out;
 }
 
@@ -367,13 +376,26 @@ std::unique_ptr<SceneReader> SceneReader::FromText(std::string_view text, std::s
         return reader;
     }
     try {
-        reader->doc_->value = json::parse(text.begin(), text.end());
-        reader->doc_->parsed = true;
+        reader->doc_->value = std::make_shared<const json>(json::parse(text.begin(), text.end()));
     } catch (const json::parse_error& e) {
         reader->Report("", std::string("expected a JSON document (") + e.what() + ")");
     }
     return reader;
 }
+
+namespace {
+// The play scene's file is read again for every day: a file whose text is what it was when it was
+// last parsed reuses that parse (the text is compared, so a file changed on disk is parsed anew).
+struct ParsedFile {
+    std::string text;
+    std::shared_ptr<const json> value;
+};
+std::unordered_map<std::string, ParsedFile>& ParsedFiles() {
+    static std::unordered_map<std::string, ParsedFile> files;
+    return files;
+}
+constexpr size_t kMaxParsedFiles = 8;  // the game has two scene files; tests read many more
+}  // namespace
 
 std::unique_ptr<SceneReader> SceneReader::FromFile(const std::string& filePath, std::string fileName) {
     std::ifstream in(filePath, std::ios::binary);
@@ -382,14 +404,27 @@ std::unique_ptr<SceneReader> SceneReader::FromFile(const std::string& filePath, 
         reader->Report("", "expected a readable scene file");
         return reader;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), std::move(fileName));
+    std::stringstream stream;
+    stream << in.rdbuf();
+    std::string text = std::move(stream).str();
+    auto& files = ParsedFiles();
+    if (auto it = files.find(filePath); it != files.end() && it->second.text == text) {
+        std::unique_ptr<SceneReader> reader(new SceneReader(std::move(fileName)));
+        reader->textHash_ = std::hash<std::string_view>{}(text);
+        reader->doc_->value = it->second.value;
+        return reader;
+    }
+    std::unique_ptr<SceneReader> reader = FromText(text, std::move(fileName));
+    if (reader->doc_->value) {
+        if (files.size() >= kMaxParsedFiles) files.clear();
+        files[filePath] = ParsedFile{std::move(text), reader->doc_->value};
+    }
+    return reader;
 }
 
 SceneNode SceneReader::root() {
-    if (!doc_->parsed) return SceneNode(nullptr, this, "");
-    return SceneNode(&doc_->value, this, "");
+    if (!doc_->value) return SceneNode(nullptr, this, "");
+    return SceneNode(doc_->value.get(), this, "");
 }
 
 void SceneReader::Report(std::string path, std::string expected) {

@@ -142,7 +142,8 @@ public:
 
 private:
     friend class SceneReader;
-    void NoteRead(std::string_view key) const;
+    /// Notes that a key of this object was looked up; `field` is its value (null when missing).
+    void NoteRead(const void* field) const;
     SceneNode(const void* value, SceneReader* reader, std::string path)
         : value_(value), reader_(reader), path_(std::move(path)) {}
     SceneNode ListOrReport(std::string_view key, bool required) const;
@@ -160,6 +161,8 @@ class SceneReader {
 public:
     /// Reads `filePath`; errors call the file `fileName` (a path relative to the repository,
     /// e.g. "scenes/play.json"). A missing or unparsable file is an error and gives an absent root.
+    /// A file read again with the same text reuses its first parse (the play scene's file is read
+    /// for every day).
     static std::unique_ptr<SceneReader> FromFile(const std::string& filePath, std::string fileName);
     static std::unique_ptr<SceneReader> FromText(std::string_view text, std::string fileName);
     /// The deepest nesting of lists and objects a scene file may have (the shipped ones use under

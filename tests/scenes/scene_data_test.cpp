@@ -2,6 +2,7 @@
 // was expected.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 
 #include "scenes/SceneData.h"
@@ -142,6 +143,39 @@ TEST(SceneReader, ListsFieldsThatNothingReadInObjectsThatWereRead) {
     EXPECT_EQ(r->UnreadFields(),
               (std::vector<std::string>{"scenes/play.json: recipes.catalogue[0].pric: not read by the game (a misspelt field name?)",
                                         "scenes/play.json: later: not read by the game (a misspelt field name?)"}));
+}
+
+// The play scene's file is read for every day and a read of the same text reuses its parse; each
+// reader still notes its own reads, and a file that changed is parsed again.
+TEST(SceneReader, AFileReadAgainNotesItsOwnReadsAndIsParsedAgainOnceItChanged) {
+    testing_support::TempDir dir;
+    const std::string file = dir.File("play.json");
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; };
+    auto unread = [](const std::string& field) {
+        return "scenes/play.json: " + field + ": not read by the game (a misspelt field name?)";
+    };
+    write(R"({"a": {"n": 1, "m": 2, "z": null}})");
+
+    auto first = SceneReader::FromFile(file, "scenes/play.json");
+    EXPECT_EQ(first->root()["a"].Int("n", 0), 1);
+    (void)first->root()["a"].Int("z", 0);  // a field written as null was read all the same
+    EXPECT_EQ(first->UnreadFields(), std::vector<std::string>{unread("a.m")});
+
+    auto again = SceneReader::FromFile(file, "scenes/play.json");
+    EXPECT_EQ(again->root()["a"].Int("m", 0), 2);
+    EXPECT_EQ(again->UnreadFields(), (std::vector<std::string>{unread("a.n"), unread("a.z")}));
+    EXPECT_EQ(again->textHash(), first->textHash());
+
+    write(R"({"a": {"n": 5}})");
+    auto changed = SceneReader::FromFile(file, "scenes/play.json");
+    EXPECT_EQ(changed->root()["a"].Int("n", 0), 5);
+    EXPECT_NE(changed->textHash(), first->textHash());
+    EXPECT_TRUE(changed->UnreadFields().empty());
+    EXPECT_EQ(first->root()["a"].Int("n", 0), 1) << "a reader keeps the text it read";
+
+    write("{\"a\": ");
+    EXPECT_FALSE(SceneReader::FromFile(file, "scenes/play.json")->ok());
+    EXPECT_EQ(SceneReader::FromFile(file, "scenes/play.json")->errors().size(), 1u);
 }
 
 }  // namespace
