@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "scenes/JsonDocument.h"
 
 using json = nlohmann::ordered_json;  // keeps the file's order for reports
 
@@ -375,11 +376,12 @@ std::unique_ptr<SceneReader> SceneReader::FromText(std::string_view text, std::s
         reader->Report("", "expected a JSON document nested at most " + std::to_string(kMaxNesting) + " levels deep");
         return reader;
     }
-    try {
-        reader->doc_->value = std::make_shared<const json>(json::parse(text.begin(), text.end()));
-    } catch (const json::parse_error& e) {
-        reader->Report("", std::string("expected a JSON document (") + e.what() + ")");
-    }
+    std::string error;
+    json value = ParseJsonDocument(text, error);
+    if (error.empty())
+        reader->doc_->value = std::make_shared<const json>(std::move(value));
+    else
+        reader->Report("", "expected a JSON document (" + error + ")");
     return reader;
 }
 
