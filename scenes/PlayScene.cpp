@@ -73,7 +73,9 @@ SceneBuildResult BuildPlay(platform::World& world, SceneReader& reader) {
 std::string DefaultScenesDir() { return BREWLINE_SCENES_DIR; }
 
 SceneBuildResult BuildPlayScene(platform::World& world, const std::string& scenesDir) {
-    auto reader = SceneReader::FromFile(scenesDir + "/play.json", "scenes/play.json");
+    // A world that is not drawn plays day after day at many times real time: it keeps the parse.
+    // A drawn game reads the file once a day and keeps the memory for the picture.
+    auto reader = SceneReader::FromFile(scenesDir + "/play.json", "scenes/play.json", !world.drawn());
     if (reader->ok() && UnreadFieldsReported(*reader)) reader->StopTrackingReads();
     return BuildPlay(world, *reader);
 }

@@ -386,8 +386,8 @@ std::unique_ptr<SceneReader> SceneReader::FromText(std::string_view text, std::s
 }
 
 namespace {
-// The play scene's file is read again for every day: a file whose text is what it was when it was
-// last parsed reuses that parse (the text is compared, so a file changed on disk is parsed anew).
+// The parses kept (FromFile's keepParse): a file whose text is what it was when it was last parsed
+// reuses that parse (the text is compared, so a file changed on disk is parsed anew).
 struct ParsedFile {
     std::string text;
     std::shared_ptr<const json> value;
@@ -399,7 +399,7 @@ std::unordered_map<std::string, ParsedFile>& ParsedFiles() {
 constexpr size_t kMaxParsedFiles = 8;  // the game has two scene files; tests read many more
 }  // namespace
 
-std::unique_ptr<SceneReader> SceneReader::FromFile(const std::string& filePath, std::string fileName) {
+std::unique_ptr<SceneReader> SceneReader::FromFile(const std::string& filePath, std::string fileName, bool keepParse) {
     std::ifstream in(filePath, std::ios::binary);
     if (!in) {
         std::unique_ptr<SceneReader> reader(new SceneReader(std::move(fileName)));
@@ -417,7 +417,8 @@ std::unique_ptr<SceneReader> SceneReader::FromFile(const std::string& filePath, 
         return reader;
     }
     std::unique_ptr<SceneReader> reader = FromText(text, std::move(fileName));
-    if (reader->doc_->value) {
+    files.erase(filePath);
+    if (keepParse && reader->doc_->value) {
         if (files.size() >= kMaxParsedFiles) files.clear();
         files[filePath] = ParsedFile{std::move(text), reader->doc_->value};
     }

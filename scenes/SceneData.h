@@ -161,9 +161,11 @@ class SceneReader {
 public:
     /// Reads `filePath`; errors call the file `fileName` (a path relative to the repository,
     /// e.g. "scenes/play.json"). A missing or unparsable file is an error and gives an absent root.
-    /// A file read again with the same text reuses its first parse (the play scene's file is read
-    /// for every day).
-    static std::unique_ptr<SceneReader> FromFile(const std::string& filePath, std::string fileName);
+    /// With `keepParse` the document stays in memory after the reader is gone, and a later read of
+    /// the file with the same text reuses it (a headless run reads the play scene's file for every
+    /// day, many times a second).
+    static std::unique_ptr<SceneReader> FromFile(const std::string& filePath, std::string fileName,
+                                                 bool keepParse = false);
     static std::unique_ptr<SceneReader> FromText(std::string_view text, std::string fileName);
     /// The deepest nesting of lists and objects a scene file may have (the shipped ones use under
     /// ten); a deeper file is refused before it is parsed.

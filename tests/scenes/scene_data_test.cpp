@@ -145,8 +145,8 @@ TEST(SceneReader, ListsFieldsThatNothingReadInObjectsThatWereRead) {
                                         "scenes/play.json: later: not read by the game (a misspelt field name?)"}));
 }
 
-// The play scene's file is read for every day and a read of the same text reuses its parse; each
-// reader still notes its own reads, and a file that changed is parsed again.
+// A headless run reads the play scene's file for every day, and a read of the same text reuses the
+// parse kept; each reader still notes its own reads, and a file that changed is parsed again.
 TEST(SceneReader, AFileReadAgainNotesItsOwnReadsAndIsParsedAgainOnceItChanged) {
     testing_support::TempDir dir;
     const std::string file = dir.File("play.json");
@@ -156,26 +156,26 @@ TEST(SceneReader, AFileReadAgainNotesItsOwnReadsAndIsParsedAgainOnceItChanged) {
     };
     write(R"({"a": {"n": 1, "m": 2, "z": null}})");
 
-    auto first = SceneReader::FromFile(file, "scenes/play.json");
+    auto first = SceneReader::FromFile(file, "scenes/play.json", true);
     EXPECT_EQ(first->root()["a"].Int("n", 0), 1);
     (void)first->root()["a"].Int("z", 0);  // a field written as null was read all the same
     EXPECT_EQ(first->UnreadFields(), std::vector<std::string>{unread("a.m")});
 
-    auto again = SceneReader::FromFile(file, "scenes/play.json");
+    auto again = SceneReader::FromFile(file, "scenes/play.json", true);
     EXPECT_EQ(again->root()["a"].Int("m", 0), 2);
     EXPECT_EQ(again->UnreadFields(), (std::vector<std::string>{unread("a.n"), unread("a.z")}));
     EXPECT_EQ(again->textHash(), first->textHash());
 
     write(R"({"a": {"n": 5}})");
-    auto changed = SceneReader::FromFile(file, "scenes/play.json");
+    auto changed = SceneReader::FromFile(file, "scenes/play.json", true);
     EXPECT_EQ(changed->root()["a"].Int("n", 0), 5);
     EXPECT_NE(changed->textHash(), first->textHash());
     EXPECT_TRUE(changed->UnreadFields().empty());
     EXPECT_EQ(first->root()["a"].Int("n", 0), 1) << "a reader keeps the text it read";
 
     write("{\"a\": ");
-    EXPECT_FALSE(SceneReader::FromFile(file, "scenes/play.json")->ok());
-    EXPECT_EQ(SceneReader::FromFile(file, "scenes/play.json")->errors().size(), 1u);
+    EXPECT_FALSE(SceneReader::FromFile(file, "scenes/play.json", true)->ok());
+    EXPECT_EQ(SceneReader::FromFile(file, "scenes/play.json", true)->errors().size(), 1u);
 }
 
 }  // namespace
