@@ -279,11 +279,15 @@ struct Physics::Impl {
     // pair keeps its contacts (which the trigger pass reads) instead of being tested again at every
     // step. Each pair notes the step of its last test (a field Bullet leaves to its users); a new or
     // cleaned pair has no algorithm yet and is always tested, and so is every pair with a body
-    // that moves by itself.
+    // that moves by itself. The trigger pass, which reads nothing but the contacts and the entries,
+    // is left out of a step in which no pair with a trigger was tested and no contact manifold came,
+    // went or was emptied (nor any entry built or taken out): it would find what it found last.
     struct Dispatcher : btCollisionDispatcher {
         int step = 0;  // the step being taken, counted from 1
+        bool triggersStirred = true;  // since the last trigger pass
         explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&Near); }
         static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+            auto& self = static_cast<Dispatcher&>(d);
             const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             if (pair.m_algorithm && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
@@ -292,8 +296,22 @@ struct Physics::Impl {
                 if (ea && eb && pair.m_internalTmpValue > std::max(ea->movedStep, eb->movedStep)) return;
             }
             // Only a pair Bullet really tests takes the step (two sleeping objects are left as they are).
-            if (d.needsCollision(a, b)) pair.m_internalTmpValue = static_cast<Dispatcher&>(d).step;
+            if (d.needsCollision(a, b)) pair.m_internalTmpValue = self.step;
+            if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                self.triggersStirred = true;
             defaultNearCallback(pair, d, info);
+        }
+        btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+            triggersStirred = true;
+            return btCollisionDispatcher::getNewManifold(a, b);
+        }
+        void releaseManifold(btPersistentManifold* m) override {
+            triggersStirred = true;
+            btCollisionDispatcher::releaseManifold(m);
+        }
+        void clearManifold(btPersistentManifold* m) override {
+            triggersStirred = true;
+            btCollisionDispatcher::clearManifold(m);
         }
     };
     Dispatcher dispatcher{&config};
@@ -409,6 +427,7 @@ struct Physics::Impl {
     // ---- entries ----
 
     void RemoveFromWorld(Entry& e) {
+        dispatcher.triggersStirred = true;  // also when it had no object: its parts may have changed
         if (!e.object) return;
         WakeWhatTouches(*e.object);
         if (auto* body = btRigidBody::upcast(e.object.get()))
@@ -963,6 +982,8 @@ struct Physics::Impl {
     // Who is inside which trigger, read off the contacts the step itself found: triggers take part
     // in the narrow phase with no response, so nothing is tested twice.
     void UpdateTriggers() {
+        if (!dispatcher.triggersStirred) return;  // the same pairs touch: nothing enters or leaves
+        dispatcher.triggersStirred = false;  // a hook told below may stir them again
         touching.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
