@@ -1042,10 +1042,22 @@ struct Physics::Impl {
         if (t && o) Deliver(o->gameObject(), *t, entered);
     }
 
+    // Whether a body of the Bullet world moves by itself. A headless run has none (every dynamic
+    // body there is cosmetic), and then the step needs none of the solving, islands and integration.
+    bool HasDynamicBody() {
+        const btAlignedObjectArray<btRigidBody*>& bodies = dynamics.getNonStaticRigidBodies();
+        for (int i = 0; i < bodies.size(); ++i)
+            if (!bodies[i]->isStaticOrKinematicObject()) return true;
+        return false;
+    }
+
     void Step(float dt) {
         ++dispatcher.step;
         SyncAll(true);
-        dynamics.stepSimulation(dt, 0, dt);
+        if (HasDynamicBody())
+            dynamics.stepSimulation(dt, 0, dt);
+        else
+            dynamics.performDiscreteCollisionDetection();  // nothing to move: the triggers' contacts only
         for (auto& e : entries) {
             if (!e->dynamic || !e->object) continue;
             GameObject* go = e->go.Get();
