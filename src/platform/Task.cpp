@@ -105,36 +105,44 @@ TaskHandle TaskRunner::Start(Task task) {
     entries_.push_back(std::move(entry));
     Running().insert(e.id);
     const TaskHandle handle{e.id};
-    Resume(e);
+    if (!EndIfAnchorGone(e)) Resume(e);
     if (depth_ == 0) Sweep();
     return handle;
 }
 
-void TaskRunner::Resume(Entry& e) {
+bool TaskRunner::EndIfAnchorGone(Entry& e) {
     // An anchor gone means the objects the task works on are gone: end without running on.
     for (const auto& a : e.handle.promise().anchors) {
         if (a.expired()) {
-            e.finished = true;
-            Running().erase(e.id);
-            return;
+            Finish(e);
+            return true;
         }
     }
+    return false;
+}
+
+void TaskRunner::Finish(Entry& e) {
+    e.finished = true;
+    sweepDue_ = true;
+    Running().erase(e.id);
+}
+
+void TaskRunner::Resume(Entry& e) {
     e.running = true;
     ++depth_;
     e.handle.resume();
     --depth_;
     e.running = false;
-    if (e.handle.done()) e.finished = true;
-    if (e.finished) Running().erase(e.id);
+    if (e.handle.done() || e.finished) Finish(e);
 }
 
-bool TaskRunner::Ready(const Entry& e) const {
+bool TaskRunner::Ready(const Entry& e, int64_t frame, double now) const {
     const TaskWait& w = e.handle.promise().wait;
-    if (Frame() <= w.fromFrame) return false;
+    if (frame <= w.fromFrame) return false;
     switch (w.kind) {
         case TaskWait::Kind::None:
         case TaskWait::Kind::Frame: return true;
-        case TaskWait::Kind::Seconds: return Now() + 1e-9 >= w.resumeAt;
+        case TaskWait::Kind::Seconds: return now + 1e-9 >= w.resumeAt;
         case TaskWait::Kind::Task: return !IsTaskRunning(w.other);
         case TaskWait::Kind::Until: return !w.until || w.until();
     }
@@ -143,24 +151,23 @@ bool TaskRunner::Ready(const Entry& e) const {
 
 void TaskRunner::Tick() {
     // Tasks started during this pass already ran their first step; they wait for the next frame.
+    // The frame and the time stand still while the tasks run.
+    const int64_t frame = Frame();
+    const double now = Now();
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.finished || e.running) continue;
         // Anchors are checked every frame, so a task whose object is gone ends even while waiting.
-        bool anchorGone = false;
-        for (const auto& a : e.handle.promise().anchors) anchorGone = anchorGone || a.expired();
-        if (anchorGone) {
-            e.finished = true;
-            Running().erase(e.id);
-            continue;
-        }
-        if (Ready(e)) Resume(e);
+        if (EndIfAnchorGone(e)) continue;
+        if (Ready(e, frame, now)) Resume(e);
     }
     if (depth_ == 0) Sweep();
 }
 
 void TaskRunner::Sweep() {
+    if (!sweepDue_) return;
+    sweepDue_ = false;
     for (size_t i = 0; i < entries_.size();) {
         Entry& e = *entries_[i];
         if (e.finished && !e.running) {
@@ -169,6 +176,7 @@ void TaskRunner::Sweep() {
             entries_.erase(entries_.begin() + static_cast<long>(i));
             h.destroy();  // may run destructors of the task's locals: done after it left the list
         } else {
+            if (e.finished) sweepDue_ = true;  // still running: the next sweep takes it
             ++i;
         }
     }
@@ -176,19 +184,13 @@ void TaskRunner::Sweep() {
 
 void TaskRunner::Stop(TaskHandle handle) {
     for (auto& e : entries_) {
-        if (e->id == handle.id && !e->finished) {
-            e->finished = true;
-            Running().erase(e->id);
-        }
+        if (e->id == handle.id && !e->finished) Finish(*e);
     }
     if (depth_ == 0) Sweep();
 }
 
 void TaskRunner::KillAll() {
-    for (auto& e : entries_) {
-        e->finished = true;
-        Running().erase(e->id);
-    }
+    for (auto& e : entries_) Finish(*e);
     if (depth_ == 0) Sweep();
 }
 

@@ -137,11 +137,15 @@ private:
         bool finished = false;
         bool running = false;
     };
+    /// Ends the task (without running on) when an object it is anchored to is gone.
+    bool EndIfAnchorGone(Entry& e);
     void Resume(Entry& e);
-    bool Ready(const Entry& e) const;
+    void Finish(Entry& e);
+    bool Ready(const Entry& e, int64_t frame, double now) const;
     void Sweep();
     std::vector<std::unique_ptr<Entry>> entries_;
-    int depth_ = 0;  // > 0 while a step of one of our tasks runs
+    int depth_ = 0;          // > 0 while a step of one of our tasks runs
+    bool sweepDue_ = false;  // an entry finished since the last sweep
 };
 
 /// True while a task with this handle runs on any runner.
