@@ -329,9 +329,19 @@ void CustomerController::ReleaseSpot() {
     if (spot.GetCustomerController() == this) spot.SetCustomerController(nullptr);
 }
 
-void CustomerController::ShowNeededSize(CupType size) {
+CupHolder* CustomerController::RouteHolder() {
     platform::GameObject* holderObject = route_ ? route_->cupHolder.Get() : nullptr;
-    CupHolder* holder = holderObject ? holderObject->GetComponent<CupHolder>() : nullptr;
+    if (!holderObject) return nullptr;
+    CupHolder* holder = routeHolder_.Get();
+    if (!holder || &holder->gameObject() != holderObject) {
+        holder = holderObject->GetComponent<CupHolder>();
+        routeHolder_ = holder ? platform::Ref<CupHolder>(*holder) : platform::Ref<CupHolder>();
+    }
+    return holder;
+}
+
+void CustomerController::ShowNeededSize(CupType size) {
+    CupHolder* holder = RouteHolder();
     if (!holder || !holder->sizeLabel) return;
     const bool shown = holder->sizeLabel->gameObject().activeSelf();
     if (size == CupType::None ? shown : !shown || holder->sizeLabel->text != CupSizeLabel(size))

@@ -17,6 +17,7 @@
 #include "platform/Ui.h"
 
 class CupController;
+class CupHolder;
 class Recipe;
 
 /// The picture the bubble shows after a serve.
@@ -85,11 +86,14 @@ private:
     void ShowPicture(const std::string& sprite);
     /// The needed size on this line's serving holder (None hides it).
     void ShowNeededSize(CupType size);
+    /// This line's serving holder, looked up once per holder object (asked every waiting frame).
+    CupHolder* RouteHolder();
     /// The serve's line over the customer; `income` is the pay before the income multiplier.
     void ShowServeLine(const ServeVerdict& verdict, const std::vector<std::string>& missing, float income);
     platform::Task ServeTask(platform::Ref<CupController> cup);
 
     std::shared_ptr<CustomerRoute> route_;
     platform::Ref<Character> currentCharacter_;
+    platform::Ref<CupHolder> routeHolder_;
     bool serveStarted_ = false;  // the serve runs once per visit, however the line is laid out
 };
