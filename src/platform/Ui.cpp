@@ -323,6 +323,24 @@ bool ClippedOut(const Graphic& g, Vector2 p) {
     return false;
 }
 
+// The topmost graphic of one tree that takes a press at `p`: the tree is searched in the reverse of
+// its drawing order (the children from the last, each before its parent's own graphics), so the
+// search ends at the first hit instead of listing every graphic first.
+Graphic* TopmostIn(GameObject& go, Vector2 p) {
+    if (!go.activeInHierarchy()) return nullptr;
+    const std::vector<Transform*>& children = go.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Graphic* g = TopmostIn((*it)->gameObject(), p)) return g;
+    const auto& components = go.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* g = ComponentCast<Graphic>(it->get());
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
+        RectTransform* rt = g->rectTransform();
+        if (rt && rt->ContainsScreenPoint(p) && !ClippedOut(*g, p)) return g;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool Graphic::ClipRect(Rect& out) const {
@@ -372,13 +390,9 @@ const std::vector<Graphic*>& UiSystem::GraphicsInDrawOrder() const {
 }
 
 Graphic* UiSystem::RaycastTopmost(Vector2 p) const {
-    const std::vector<Graphic*>& all = GraphicsInDrawOrder();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget) continue;
-        RectTransform* rt = g->rectTransform();
-        if (rt && rt->ContainsScreenPoint(p) && !ClippedOut(*g, p)) return g;
-    }
+    FillCanvasesInDrawOrder(canvases_);
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
+        if (Graphic* g = TopmostIn((*it)->gameObject(), p)) return g;
     return nullptr;
 }
 

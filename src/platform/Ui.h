@@ -290,7 +290,7 @@ private:
     void PointerUp(Vector2 p);
     void FillCanvasesInDrawOrder(std::vector<Canvas*>& out) const;
     World& world_;
-    mutable std::vector<Canvas*> canvases_;    // GraphicsInDrawOrder's working lists
+    mutable std::vector<Canvas*> canvases_;    // working lists (GraphicsInDrawOrder, RaycastTopmost)
     mutable std::vector<Graphic*> graphics_;
     PointerEventData press_;
     Ref<GameObject> dragTarget_;
