@@ -209,7 +209,7 @@ std::optional<Vector2> Bot::ScreenOf(const Vector3& world) {
     return Vector2(s.x, s.y);
 }
 
-bool Bot::ClickVisibleButton(const char* name) {
+bool Bot::ClickVisibleButton(std::string_view name) {
     for (platform::Button* b : world_.ObjectsOfType<platform::Button>()) {
         if (b->gameObject().name != name || !b->interactable || !b->isActiveAndEnabled()) continue;
         // A panel on its way in is watched until it stands still, then tapped where it came to rest.

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SharedTypes.h"
@@ -82,7 +83,7 @@ private:
     // ---- what the screen shows ----
     platform::Vector2 Jitter(platform::Vector2 p, float pixels);
     static std::optional<platform::Vector2> ScreenOf(const platform::Vector3& world);
-    bool ClickVisibleButton(const char* name);
+    bool ClickVisibleButton(std::string_view name);  // a view: names of other lengths are passed over at once
     int ShownStock(IngredientType type) const;  // -1 unlimited, else the number shown (0 when unseen)
     bool IsCupFree(const CupController& cup) const;
 
