@@ -28,7 +28,7 @@ SceneBuildResult Finish(SceneContext& ctx) {
     ctx.Finish();
     WireScene(ctx.world());
     ctx.reader().LogErrors();
-    if (ctx.reader().tracksReads()) ctx.reader().WarnUnreadFields();
+    ctx.reader().WarnUnreadFields();  // none once reads are no longer noted
     return SceneBuildResult{ctx.reader().errors()};
 }
 

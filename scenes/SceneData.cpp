@@ -341,8 +341,6 @@ void SceneReader::StopTrackingReads() {
     doc_->readObjects.clear();
 }
 
-bool SceneReader::tracksReads() const { return doc_->trackReads; }
-
 SceneReader::SceneReader(std::string fileName) : doc_(std::make_unique<Doc>()), fileName_(std::move(fileName)) {}
 SceneReader::~SceneReader() = default;
 

@@ -192,7 +192,6 @@ public:
     /// whose unread fields were already reported, as the play scene does on every load after its
     /// first.
     void StopTrackingReads();
-    bool tracksReads() const;
     /// A hash of the text read, the same for the same text (0 when there was no text).
     size_t textHash() const { return textHash_; }
 

@@ -514,16 +514,11 @@ struct Physics::Impl {
     // scale is looked at only when a transform's change count moved. Only the scale of a lone shape
     // on the object itself is a `Scale` change; everything else asks for a rebuild.
     Change Changed(Entry& e, const GameObject* go) {
-        if (go->layer() != e.builtLayer) return Change::Shape;
-        if (const Rigidbody* rb = e.rb.Get(); e.isBody && rb &&
-            (rb->isKinematic != e.kinematic || rb->mass != e.mass || rb->freezeRotation != e.frozen))
-            return Change::Shape;
+        if (!SettingsHold(e, *go)) return Change::Shape;
         bool childMoved = false;
         for (const Part& p : e.parts) {
             const Collider* c = p.ref.Get();
-            if (!c) continue;
-            if (!Holds(*c, p.settings)) return Change::Shape;
-            if (&c->gameObject() != go && c->gameObject().transform().changeCount() != p.changes) childMoved = true;
+            if (c && &c->gameObject() != go && c->gameObject().transform().changeCount() != p.changes) childMoved = true;
         }
         const bool moved = go->transform().changeCount() != e.changes;
         if (!moved && !childMoved) return Change::None;
@@ -789,16 +784,23 @@ struct Physics::Impl {
     // what most entries are at most steps, so it is told apart in a few comparisons.
     static bool Still(const Entry& e, const GameObject& go) {
         const uint32_t count = go.transform().changeCount();
-        if (go.layer() != e.builtLayer || count != e.changes || count != e.poseChanges) return false;
+        if (count != e.changes || count != e.poseChanges || !SettingsHold(e, go)) return false;
+        for (const Part& p : e.parts) {
+            const Collider* c = p.ref.Get();
+            if (c && &c->gameObject() != &go && c->gameObject().transform().changeCount() != p.changes) return false;
+        }
+        return true;
+    }
+
+    // Whether the object's layer, the body's settings and every collider's settings are those the
+    // entry was built from.
+    static bool SettingsHold(const Entry& e, const GameObject& go) {
+        if (go.layer() != e.builtLayer) return false;
         if (const Rigidbody* rb = e.isBody ? e.rb.Get() : nullptr;
             rb && (rb->isKinematic != e.kinematic || rb->mass != e.mass || rb->freezeRotation != e.frozen))
             return false;
-        for (const Part& p : e.parts) {
-            const Collider* c = p.ref.Get();
-            if (!c) continue;
-            if (!Holds(*c, p.settings)) return false;
-            if (&c->gameObject() != &go && c->gameObject().transform().changeCount() != p.changes) return false;
-        }
+        for (const Part& p : e.parts)
+            if (const Collider* c = p.ref.Get(); c && !Holds(*c, p.settings)) return false;
         return true;
     }
 
@@ -1235,9 +1237,13 @@ void SortHits(std::vector<RaycastHit>& hits, std::vector<uint64_t>& seqs) {
 
 }  // namespace
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
-    layerMask &= ~static_cast<int>(impl_->cosmetic);  // nothing in play may see them
+int Physics::BeginQuery(int layerMask) {
     if (autoSyncTransforms) SyncTransforms();
+    return layerMask & ~static_cast<int>(impl_->cosmetic);  // nothing in play may see them
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit) {
+    layerMask = BeginQuery(layerMask);
     if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return false;
     const float len = QueryLength(maxDistance);
     const Vector3 dir = glm::normalize(ray.direction);
@@ -1256,8 +1262,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastH
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-    layerMask &= ~static_cast<int>(impl_->cosmetic);  // nothing in play may see them
-    if (autoSyncTransforms) SyncTransforms();
+    layerMask = BeginQuery(layerMask);
     std::vector<RaycastHit> out;
     if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-9f) return out;
     const float len = QueryLength(maxDistance);
@@ -1283,8 +1288,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                             const Vector3& direction, const Quaternion& rotation,
                                             float maxDistance, int layerMask, int maxHits) {
-    layerMask &= ~static_cast<int>(impl_->cosmetic);
-    if (autoSyncTransforms) SyncTransforms();
+    layerMask = BeginQuery(layerMask);
     std::vector<RaycastHit> out;
     if (maxHits <= 0) return out;
     const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
@@ -1344,8 +1348,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& rotation, int layerMask) {
-    layerMask &= ~static_cast<int>(impl_->cosmetic);
-    if (autoSyncTransforms) SyncTransforms();
+    layerMask = BeginQuery(layerMask);
     const Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
     btBoxShape box(ToBt(half));
     box.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));

@@ -181,6 +181,9 @@ public:
     void BodyChanged(Rigidbody& rb);
 
 private:
+    /// Brings the world up to date for a query (autoSyncTransforms) and gives the mask it may
+    /// search: `layerMask` without the cosmetic layers.
+    int BeginQuery(int layerMask);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
